@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <memory>
+
+class LaunchOptions;
+class MyNotesViewController;
+class PushChannel;
+class PushRegistrationClient;
+class QNAlertView;
+class QNNavigationController;
+class QNWindow;
+class Reachability;
+class UserDefaults;
+
+// The entry point of the application: runs the launch sequence (first-run
+// notes, tutorial upgrade, analytics, the window with its root screen,
+// reachability, the daily update check, push registration) and afterwards
+// shows pushed messages and keeps the application's badge number. Owns the
+// window, the defaults and the monitors for the whole run. Main thread only;
+// network answers arrive on it.
+class AppDelegate : public QObject {
+  Q_OBJECT
+public:
+  explicit AppDelegate(QObject *parent = nullptr);
+  ~AppDelegate() override;
+
+  // The launch sequence, once per run, after the home and resource folders
+  // are set. Returns true.
+  bool didFinishLaunchingWithOptions(const LaunchOptions &options);
+
+  void launchReachabilityDetect();
+  // The update service's answer {"update", "path", "version"}.
+  void updateInfo(const QVariantMap &info);
+  void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token);
+  void registerPushToken(const QString &text);
+  void didFailToRegisterForRemoteNotificationsWithError(const QString &error);
+  void didReceiveRemoteNotification(const QVariantMap &payload);
+  void applicationDidBecomeActive();
+
+  // The badge number the application keeps; never below zero.
+  int applicationIconBadgeNumber() const { return badge; }
+  void setApplicationIconBadgeNumber(int number);
+
+  QNWindow *window() const { return mainWindow.get(); }
+  QNNavigationController *viewController() const { return navigation; }
+  MyNotesViewController *rootScreen() const { return root; }
+  Reachability *reachability() const { return reachabilityMonitor.get(); }
+  // The alert that shows the last pushed message while it is on screen.
+  QNAlertView *alertView() const;
+  PushRegistrationClient *pushRegistration() const { return registration; }
+
+Q_SIGNALS:
+  // The first screen is laid out and its start-up animation has ended.
+  void firstScreenShown();
+
+private:
+  void registerForRemoteNotifications();
+
+  std::unique_ptr<UserDefaults> defaults;
+  std::unique_ptr<QNWindow> mainWindow;
+  QNNavigationController *navigation = nullptr;
+  MyNotesViewController *root = nullptr;
+  std::unique_ptr<Reachability> reachabilityMonitor;
+  PushChannel *pushChannel;
+  PushRegistrationClient *registration;
+  QPointer<QNAlertView> messageAlert;
+  int badge = 0;
+};
