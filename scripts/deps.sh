@@ -1,7 +1,7 @@
 # Sourced by scripts/run, scripts/test and scripts/bench: installs the Debian
 # packages Quill builds with, when any of them is missing.
 QUILL_PACKAGES=(
-  cmake g++ make pkg-config ccache python3
+  cmake g++ make pkg-config ccache python3 clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-l10n-tools
   libplist-dev libgl-dev
   libbenchmark-dev

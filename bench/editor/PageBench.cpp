@@ -11,9 +11,9 @@
 #include "editor/NotePageView.h"
 #include "editor/NotePageViewDelegate.h"
 #include "editor/TextWidget.h"
-#include "sketch/NoteBookToolDelegate.h"
 #include "shell/BaseViewController.h"
 #include "shell/QNNavigationController.h"
+#include "sketch/NoteBookToolDelegate.h"
 #include "sketch/PenTool.h"
 #include "sketch/PopoverItem.h"
 #include "sketch/SketchView.h"
@@ -21,17 +21,17 @@
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QMouseEvent>
-#include <QTimer>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -169,7 +169,8 @@ void tap(QGraphicsView &view, const QGraphicsItem *item) {
   const QPointF at = view.mapFromScene(item->sceneBoundingRect().center());
   for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &event);
   }
 }
@@ -198,8 +199,9 @@ void page_turn(benchmark::State &state) {
   scene.addItem(navigation);
   QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
   auto *editor = new NotePageController;
-  navigation->pageJump(editor, QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(stored.book)},
-                                           {QStringLiteral("notePageIndex"), 0}});
+  navigation->pageJump(editor,
+                       QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(stored.book)},
+                                   {QStringLiteral("notePageIndex"), 0}});
   navigation->finishTransition();
   editor->pageView()->setReadOnly(false);
   editor->itemClick(editor->item(NotePageController::kPenTag));
@@ -250,5 +252,10 @@ void page_turn(benchmark::State &state) {
   QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
   delete navigation;
 }
-BENCHMARK(page_turn)->Args({50, 1})->Args({50, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(page_turn)
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 } // namespace

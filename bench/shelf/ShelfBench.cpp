@@ -30,11 +30,13 @@ std::unique_ptr<QTemporaryDir> sampleHome(int count) {
   QVariantList notebooks;
   const QDateTime first(QDate(2026, 1, 5), QTime(9, 0));
   for (int i = 0; i < count; ++i)
-    notebooks.append(QVariantMap{{"notename_key", QStringLiteral("Notebook %1").arg(i + 1)},
-                                 {"identifier_key", QStringLiteral("com.quill.") + md5StringOfString(QString::number(i))},
-                                 {"editDate_key", first.addSecs(qint64(i) * 3600)},
-                                 {"pagecount_key", qint64(0)}});
-  PropertyList::write(notes + QStringLiteral("/NoteBooks.plist"), QVariantMap{{"notebooks", notebooks}});
+    notebooks.append(QVariantMap{
+        {"notename_key", QStringLiteral("Notebook %1").arg(i + 1)},
+        {"identifier_key", QStringLiteral("com.quill.") + md5StringOfString(QString::number(i))},
+        {"editDate_key", first.addSecs(qint64(i) * 3600)},
+        {"pagecount_key", qint64(0)}});
+  PropertyList::write(notes + QStringLiteral("/NoteBooks.plist"),
+                      QVariantMap{{"notebooks", notebooks}});
   TemplateManager::sharedTemplateManager().initData();
   return home;
 }

@@ -5,10 +5,13 @@
 #include <QLocale>
 
 namespace {
-QLocale usLocale() { return QLocale(QLocale::English, QLocale::UnitedStates); }
+QLocale usLocale() {
+  return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
 QString filled(const char *key, qint64 number) {
-  return localizedString(QString::fromLatin1(key)).replace(QLatin1String("%d"), QString::number(number));
+  return localizedString(QString::fromLatin1(key))
+      .replace(QLatin1String("%d"), QString::number(number));
 }
 
 // Qt's field for one run of a Unicode pattern letter, or a null text for a

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
-QString base64Encoding(const QByteArray &data) { return QString::fromLatin1(data.toBase64()); }
+QString base64Encoding(const QByteArray &data) {
+  return QString::fromLatin1(data.toBase64());
+}
 
 QString urlEncoded(const QString &text) {
   // QByteArray::toPercentEncoding keeps exactly the unreserved set of RFC 3986

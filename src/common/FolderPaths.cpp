@@ -20,16 +20,34 @@ QString joined(const QString &folder, const QString &name) {
 }
 } // namespace
 
-void setHomeFolder(const QString &path) { homeFolderPath() = QDir::cleanPath(path); }
-QString homeFolder() { return homeFolderPath(); }
-void setResourceFolder(const QString &path) { resourceFolderPath() = QDir::cleanPath(path); }
-QString resourceFolder() { return resourceFolderPath(); }
+void setHomeFolder(const QString &path) {
+  homeFolderPath() = QDir::cleanPath(path);
+}
+QString homeFolder() {
+  return homeFolderPath();
+}
+void setResourceFolder(const QString &path) {
+  resourceFolderPath() = QDir::cleanPath(path);
+}
+QString resourceFolder() {
+  return resourceFolderPath();
+}
 
-QString temporaryPathWithName(const QString &name) { return joined(homeFolder() + "/tmp", name); }
-QString documentPathWithName(const QString &name) { return joined(homeFolder() + "/Documents", name); }
-QString libraryDirectory() { return homeFolder() + "/Library"; }
-QString libraryPathWithName(const QString &name) { return joined(libraryDirectory(), name); }
-QString resourcePathWithName(const QString &name) { return joined(resourceFolder(), name); }
+QString temporaryPathWithName(const QString &name) {
+  return joined(homeFolder() + "/tmp", name);
+}
+QString documentPathWithName(const QString &name) {
+  return joined(homeFolder() + "/Documents", name);
+}
+QString libraryDirectory() {
+  return homeFolder() + "/Library";
+}
+QString libraryPathWithName(const QString &name) {
+  return joined(libraryDirectory(), name);
+}
+QString resourcePathWithName(const QString &name) {
+  return joined(resourceFolder(), name);
+}
 
 QString confirmFileAtPath(const QString &path, bool isDirectory) {
   const QFileInfo info(path);

@@ -10,4 +10,6 @@ QString md5StringOfString(const QString &text) {
       QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QString timeIntervalString() { return QString::number(QDateTime::currentSecsSinceEpoch()); }
+QString timeIntervalString() {
+  return QString::number(QDateTime::currentSecsSinceEpoch());
+}

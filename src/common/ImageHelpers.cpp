@@ -24,7 +24,8 @@ QImage scaleImageToSize(const QImage &image, qreal longestSide) {
   const qreal f = std::min(longestSide / width, longestSide / height);
   if (f >= 1)
     return image;
-  const QSize pixels(std::max(1, qRound(width * f * scale)), std::max(1, qRound(height * f * scale)));
+  const QSize pixels(std::max(1, qRound(width * f * scale)),
+                     std::max(1, qRound(height * f * scale)));
   QImage scaled(pixels, QImage::Format_ARGB32_Premultiplied);
   scaled.fill(Qt::transparent);
   {

@@ -115,17 +115,28 @@ void appendEscaped(QByteArray &out, const QString &text) {
   const QByteArray utf8 = xmlCharacters(text).toUtf8();
   for (const char c : utf8) {
     switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
     // A reader turns a written carriage return into a line feed.
-    case '\r': out += "&#13;"; break;
-    default: out += c;
+    case '\r':
+      out += "&#13;";
+      break;
+    default:
+      out += c;
     }
   }
 }
 
-void indent(QByteArray &out, int depth) { out.append(depth, '\t'); }
+void indent(QByteArray &out, int depth) {
+  out.append(depth, '\t');
+}
 
 // Writes the XML form directly from the Qt values: going through a libplist
 // tree first costs more in allocations than the text itself. False for a value
@@ -229,7 +240,8 @@ QVariant read(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     if (file.exists())
-      QUILL_LOG_ERROR("property list: open", "file", file.error(), path + ": " + file.errorString());
+      QUILL_LOG_ERROR("property list: open", "file", file.error(),
+                      path + ": " + file.errorString());
     return {};
   }
   const QVariant value = fromData(file.readAll());
@@ -253,7 +265,8 @@ QByteArray toXml(const QVariant &value) {
 bool write(const QString &path, const QVariant &value) {
   const QByteArray xml = toXml(value);
   if (xml.isEmpty()) {
-    QUILL_LOG_ERROR("property list: encode", "plist", 0, path + ": value holds no property-list type");
+    QUILL_LOG_ERROR("property list: encode", "plist", 0,
+                    path + ": value holds no property-list type");
     return false;
   }
   return writeFileAtomically(path, xml);

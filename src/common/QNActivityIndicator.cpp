@@ -24,9 +24,13 @@ QNActivityIndicator::QNActivityIndicator(QGraphicsItem *parent)
   });
 }
 
-void QNActivityIndicator::startAnimating() { m_turn->start(); }
+void QNActivityIndicator::startAnimating() {
+  m_turn->start();
+}
 
-void QNActivityIndicator::stopAnimating() { m_turn->stop(); }
+void QNActivityIndicator::stopAnimating() {
+  m_turn->stop();
+}
 
 bool QNActivityIndicator::isAnimating() const {
   return m_turn->state() == QAbstractAnimation::Running;
@@ -41,7 +45,9 @@ void QNActivityIndicator::setCenter(const QPointF &point) {
   setPos(point - QPointF(kSide / 2, kSide / 2));
 }
 
-QRectF QNActivityIndicator::boundingRect() const { return QRectF(0, 0, kSide, kSide); }
+QRectF QNActivityIndicator::boundingRect() const {
+  return QRectF(0, 0, kSide, kSide);
+}
 
 void QNActivityIndicator::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   painter->setRenderHint(QPainter::Antialiasing);

@@ -22,9 +22,7 @@ constexpr qreal kMaskZ = 1e6; // above every screen of the window
 // mouse events the alerts' buttons take.
 class AlertMask : public QGraphicsObject {
 public:
-  explicit AlertMask(const QRectF &rect) : m_rect(rect) {
-    setFlags(ItemIsPanel | ItemIsFocusable);
-  }
+  explicit AlertMask(const QRectF &rect) : m_rect(rect) { setFlags(ItemIsPanel | ItemIsFocusable); }
   QRectF boundingRect() const override { return m_rect; }
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
     painter->fillRect(m_rect, Qt::black);
@@ -72,9 +70,13 @@ void QNAlertCenter::setScene(QGraphicsScene *scene) {
   m_scene = scene;
 }
 
-QGraphicsScene *QNAlertCenter::scene() const { return m_scene; }
+QGraphicsScene *QNAlertCenter::scene() const {
+  return m_scene;
+}
 
-QGraphicsObject *QNAlertCenter::maskView() const { return m_mask; }
+QGraphicsObject *QNAlertCenter::maskView() const {
+  return m_mask;
+}
 
 void QNAlertCenter::showAlert(QNAlertView *alert) {
   if (!alert)
@@ -87,8 +89,7 @@ void QNAlertCenter::showAlert(QNAlertView *alert) {
   }
   if (!m_alerts.contains(alert)) {
     m_alerts.append(alert);
-    connect(alert, &QObject::destroyed, this,
-            [this, alert] { m_alerts.removeAll(alert); });
+    connect(alert, &QObject::destroyed, this, [this, alert] { m_alerts.removeAll(alert); });
   }
   // Shown again while popping in or fading out: that animation ends here
   // (stopping emits no finished, so a fade does not take it away).

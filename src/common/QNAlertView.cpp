@@ -67,8 +67,9 @@ QNAlertView::QNAlertView(const QString &title, const QString &tip, int type, Act
   if (type == QNAlertTypeConfirm || type == QNAlertTypeMessage)
     m_confirmAction = std::move(confirmAction);
 
-  const qreal measured =
-      QFontMetricsF(alertFont(16)).boundingRect(QRectF(0, 0, kTextWidth, 1000), kTextFlags, tip).height();
+  const qreal measured = QFontMetricsF(alertFont(16))
+                             .boundingRect(QRectF(0, 0, kTextWidth, 1000), kTextFlags, tip)
+                             .height();
   const qreal c = std::max(tip.isEmpty() ? 0.0 : measured, kMinTextHeight);
   const qreal d = c - kMinTextHeight;
   m_size = QSizeF(kWidth, kBaseHeight + d);
@@ -122,7 +123,9 @@ QNAlertView *QNAlertView::alertWithTitle(const QString &title, const QString &ti
   return alert;
 }
 
-void QNAlertView::show() { QNAlertCenter::sharedQNAlertCenter().showAlert(this); }
+void QNAlertView::show() {
+  QNAlertCenter::sharedQNAlertCenter().showAlert(this);
+}
 
 void QNAlertView::dismissAnimated(bool animated) {
   QNAlertCenter::sharedQNAlertCenter().dismissAlert(this, animated);
@@ -146,9 +149,13 @@ void QNAlertView::cancel() {
   dismissAnimated(true);
 }
 
-QRectF QNAlertView::titleRect() const { return kTitleRect; }
+QRectF QNAlertView::titleRect() const {
+  return kTitleRect;
+}
 
-QRectF QNAlertView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF QNAlertView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void QNAlertView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |

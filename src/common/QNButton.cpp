@@ -40,7 +40,9 @@ void QNButton::setCenter(const QPointF &point) {
   setPos(point - QPointF(extent.width() / 2, extent.height() / 2));
 }
 
-bool QNButton::focused() const { return property(kFocusedKey).toBool(); }
+bool QNButton::focused() const {
+  return property(kFocusedKey).toBool();
+}
 
 void QNButton::setFocused(bool focused) {
   if (focused == this->focused())
@@ -50,7 +52,9 @@ void QNButton::setFocused(bool focused) {
   update();
 }
 
-QRectF QNButton::boundingRect() const { return QRectF(QPointF(0, 0), size()); }
+QRectF QNButton::boundingRect() const {
+  return QRectF(QPointF(0, 0), size());
+}
 
 void QNButton::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   const QRectF bounds = boundingRect();

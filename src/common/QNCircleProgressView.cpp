@@ -26,9 +26,13 @@ void QNCircleProgressView::resizeKeepingCentre(qreal radius, qreal outerWidth) {
   setPos(pos() + centre - mapToParent(boundingRect().center()));
 }
 
-void QNCircleProgressView::setRadius(qreal radius) { resizeKeepingCentre(radius, m_outerWidth); }
+void QNCircleProgressView::setRadius(qreal radius) {
+  resizeKeepingCentre(radius, m_outerWidth);
+}
 
-void QNCircleProgressView::setOuterWidth(qreal width) { resizeKeepingCentre(m_radius, width); }
+void QNCircleProgressView::setOuterWidth(qreal width) {
+  resizeKeepingCentre(m_radius, width);
+}
 
 void QNCircleProgressView::setInnerWidth(qreal width) {
   m_innerWidth = width;
@@ -50,7 +54,9 @@ void QNCircleProgressView::setEmptyColor(const QColor &color) {
   update();
 }
 
-QRectF QNCircleProgressView::boundingRect() const { return QRectF(0, 0, side(), side()); }
+QRectF QNCircleProgressView::boundingRect() const {
+  return QRectF(0, 0, side(), side());
+}
 
 void QNCircleProgressView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   painter->setRenderHint(QPainter::Antialiasing);

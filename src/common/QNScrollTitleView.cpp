@@ -35,10 +35,10 @@ void QNScrollTitleView::setTextColor(const QColor &color) {
 }
 
 void QNScrollTitleView::measure() {
-  const qreal textWidth =
-      QFontMetricsF(m_font)
-          .boundingRect(QRectF(0, 0, 1000, m_size.height()), Qt::AlignLeft | Qt::AlignVCenter, m_title)
-          .width();
+  const qreal textWidth = QFontMetricsF(m_font)
+                              .boundingRect(QRectF(0, 0, 1000, m_size.height()),
+                                            Qt::AlignLeft | Qt::AlignVCenter, m_title)
+                              .width();
   m_labelWidth = std::max(std::ceil(textWidth), m_size.width());
   m_scroll->stop();
   setLabelCentreX(m_size.width() / 2);
@@ -84,7 +84,9 @@ QRectF QNScrollTitleView::labelRect() const {
   return QRectF(m_labelCentreX - m_labelWidth / 2, 0, m_labelWidth, m_size.height());
 }
 
-QRectF QNScrollTitleView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF QNScrollTitleView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void QNScrollTitleView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   painter->setRenderHint(QPainter::TextAntialiasing);

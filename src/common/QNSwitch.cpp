@@ -70,9 +70,15 @@ void QNSwitch::setState(int state) {
     m_action(this);
 }
 
-qreal QNSwitch::knobLeft() const { return m_knob->x(); }
-qreal QNSwitch::leftImageOpacity() const { return m_left->opacity(); }
-qreal QNSwitch::rightImageOpacity() const { return m_right->opacity(); }
+qreal QNSwitch::knobLeft() const {
+  return m_knob->x();
+}
+qreal QNSwitch::leftImageOpacity() const {
+  return m_left->opacity();
+}
+qreal QNSwitch::rightImageOpacity() const {
+  return m_right->opacity();
+}
 
 qreal QNSwitch::travel() const {
   return std::max<qreal>(0, m_size.width() - m_knob->boundingRect().width());
@@ -85,9 +91,13 @@ void QNSwitch::placeKnob(qreal left) {
   m_right->setOpacity(t);
 }
 
-void QNSwitch::layoutForState() { placeKnob(m_state ? travel() : 0); }
+void QNSwitch::layoutForState() {
+  placeKnob(m_state ? travel() : 0);
+}
 
-QRectF QNSwitch::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF QNSwitch::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void QNSwitch::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   if (m_background.isNull())

@@ -32,7 +32,8 @@ QString stringByAddingQueryDictionary(const QString &url, const QVariantMap &que
   QStringList pairs;
   for (auto it = query.begin(); it != query.end(); ++it) {
     QString value = it.value().toString();
-    value.replace(QLatin1Char('?'), QLatin1String("%3F")).replace(QLatin1Char('='), QLatin1String("%3D"));
+    value.replace(QLatin1Char('?'), QLatin1String("%3F"))
+        .replace(QLatin1Char('='), QLatin1String("%3D"));
     pairs << it.key() + QLatin1Char('=') + value;
   }
   const QChar joiner = url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');

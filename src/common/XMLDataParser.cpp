@@ -87,4 +87,6 @@ QVariantMap XMLDataParser::parse() const {
   return root;
 }
 
-QVariantMap dictionaryWithXMLString(const QString &text) { return XMLDataParser(text).parse(); }
+QVariantMap dictionaryWithXMLString(const QString &text) {
+  return XMLDataParser(text).parse();
+}

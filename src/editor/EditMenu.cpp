@@ -10,7 +10,15 @@ std::optional<QRectF> &shown() {
 }
 } // namespace
 
-void EditMenu::setVisibleFrame(const QRectF &sceneFrame) { shown() = sceneFrame; }
-void EditMenu::hide() { shown().reset(); }
-bool EditMenu::isVisible() { return shown().has_value(); }
-QRectF EditMenu::frame() { return shown().value_or(QRectF()); }
+void EditMenu::setVisibleFrame(const QRectF &sceneFrame) {
+  shown() = sceneFrame;
+}
+void EditMenu::hide() {
+  shown().reset();
+}
+bool EditMenu::isVisible() {
+  return shown().has_value();
+}
+QRectF EditMenu::frame() {
+  return shown().value_or(QRectF());
+}

@@ -9,7 +9,9 @@ NoteBackgroundView::NoteBackgroundView(const QSizeF &size, QGraphicsItem *parent
   setAcceptedMouseButtons(Qt::NoButton);
 }
 
-QRectF NoteBackgroundView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF NoteBackgroundView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void NoteBackgroundView::setSize(const QSizeF &size) {
   prepareGeometryChange();
@@ -24,7 +26,8 @@ void NoteBackgroundView::setImage(const QImage &image) {
   update();
 }
 
-void NoteBackgroundView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) {
+void NoteBackgroundView::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
+                               QWidget *) {
   if (m_tile.isNull())
     return;
   const QSizeF tile = m_tile.deviceIndependentSize();

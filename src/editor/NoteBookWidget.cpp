@@ -35,11 +35,15 @@ NoteBookWidget::NoteBookWidget(const QRectF &frame, QGraphicsItem *parent)
 
 NoteBookWidget::~NoteBookWidget() = default;
 
-QRectF NoteBookWidget::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF NoteBookWidget::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void NoteBookWidget::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
-QRectF NoteBookWidget::frame() const { return QRectF(pos(), m_size); }
+QRectF NoteBookWidget::frame() const {
+  return QRectF(pos(), m_size);
+}
 
 void NoteBookWidget::setFrame(const QRectF &frame) {
   setPos(frame.topLeft());
@@ -54,9 +58,13 @@ void NoteBookWidget::setSize(const QSizeF &size) {
   sizeChanged();
 }
 
-QPointF NoteBookWidget::center() const { return mapToParent(boundingRect().center()); }
+QPointF NoteBookWidget::center() const {
+  return mapToParent(boundingRect().center());
+}
 
-void NoteBookWidget::setCenter(const QPointF &center) { setPos(pos() + center - this->center()); }
+void NoteBookWidget::setCenter(const QPointF &center) {
+  setPos(pos() + center - this->center());
+}
 
 void NoteBookWidget::addFilesToSave(PageSaveJob &, int, const QString &) const {}
 
@@ -71,7 +79,9 @@ void NoteBookWidget::setActive(bool active) {
     forgetTouches();
 }
 
-void NoteBookWidget::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+void NoteBookWidget::setReadOnly(bool readOnly) {
+  m_readOnly = readOnly;
+}
 
 bool NoteBookWidget::containsPoint(const QPointF &point, const QGraphicsItem *other) const {
   return contains(other ? mapFromItem(other, point) : mapFromScene(point));
@@ -128,11 +138,14 @@ void NoteBookWidget::touchesCancelled(const QList<ToolTouch> &touches) {
     m_resizing.reset();
 }
 
-void NoteBookWidget::moveByOffset(qreal dx, qreal dy) { setCenter(center() + QPointF(dx, dy)); }
+void NoteBookWidget::moveByOffset(qreal dx, qreal dy) {
+  setCenter(center() + QPointF(dx, dy));
+}
 
 void NoteBookWidget::resizeByOffset(qreal dx, qreal dy) {
   const QPointF keep = center();
-  setSize(QSizeF(std::max<qreal>(80, m_size.width() + dx), std::max<qreal>(30, m_size.height() + dy)));
+  setSize(
+      QSizeF(std::max<qreal>(80, m_size.width() + dx), std::max<qreal>(30, m_size.height() + dy)));
   setCenter(keep);
 }
 
@@ -150,7 +163,9 @@ QString NoteBookWidget::resourcePath() {
   return book ? book->resourcePath() : QString();
 }
 
-bool NoteBookWidget::beginsResizing(const QPointF &) const { return false; }
+bool NoteBookWidget::beginsResizing(const QPointF &) const {
+  return false;
+}
 
 bool NoteBookWidget::verticalStepAllowed(qreal dy, qreal topLimit) const {
   const QRectF now = frame();

@@ -34,19 +34,24 @@ void NotePageBottomBar::setPageText(const QString &text) {
   resizeEvent(nullptr);
 }
 
-QString NotePageBottomBar::pageText() const { return m_label->text(); }
+QString NotePageBottomBar::pageText() const {
+  return m_label->text();
+}
 
 void NotePageBottomBar::resizeEvent(QGraphicsSceneResizeEvent *) {
   const QSizeF bar = size();
   const qreal middle = bar.height() / 2 - 3;
   m_left->setPos(10, middle - m_left->size().height() / 2);
-  m_right->setPos(bar.width() - 10 - m_right->size().width(), middle - m_right->size().height() / 2);
+  m_right->setPos(bar.width() - 10 - m_right->size().width(),
+                  middle - m_right->size().height() / 2);
   // The label's 100 by 40 box is centred; the text is centred in it.
   const QRectF text = m_label->boundingRect();
   m_label->setPos((bar.width() - text.width()) / 2, (bar.height() - text.height()) / 2);
 }
 
-void NotePageBottomBar::mousePressEvent(QGraphicsSceneMouseEvent *event) { event->accept(); }
+void NotePageBottomBar::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+  event->accept();
+}
 
 void NotePageBottomBar::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   const QPointF travel = event->pos() - event->buttonDownPos(Qt::LeftButton);

@@ -49,7 +49,9 @@ namespace {
 const QString kPageName = QStringLiteral("打开笔记本");
 constexpr QRectF kPageFrame(0, 4, 757, 950);
 
-QPixmap artwork(const QString &name) { return QPixmap::fromImage(artworkImage(name)); }
+QPixmap artwork(const QString &name) {
+  return QPixmap::fromImage(artworkImage(name));
+}
 
 // A picture of the whole switch with the mode's glyph in the half the knob
 // leaves free: the right half while off (knob left), the left half while on.
@@ -60,7 +62,8 @@ QPixmap switchPicture(const QString &glyph, bool onRight) {
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const qreal x = onRight ? kSwitch.width() - kGlyph - 8 : 8;
-  painter.drawImage(QRectF(x, (kSwitch.height() - kGlyph) / 2, kGlyph, kGlyph), artworkImage(glyph));
+  painter.drawImage(QRectF(x, (kSwitch.height() - kGlyph) / 2, kGlyph, kGlyph),
+                    artworkImage(glyph));
   return picture;
 }
 
@@ -96,13 +99,19 @@ struct ToolItem {
   const char *picture;
 };
 constexpr ToolItem kToolItems[] = {
-    {NotePageController::kTextTag, "text_btn"},       {NotePageController::kEmojiTag, "icon_btn"},
-    {NotePageController::kPenTag, "pen_btn"},         {NotePageController::kMarkPenTag, "mark_pen_btn"},
-    {NotePageController::kEraserTag, "eraser_btn"},   {NotePageController::kInsertTag, "insert_btn"},
-    {NotePageController::kScreenshotTag, "screenshot_btn"}, {NotePageController::kSettingsTag, "settings_btn"},
+    {NotePageController::kTextTag, "text_btn"},
+    {NotePageController::kEmojiTag, "icon_btn"},
+    {NotePageController::kPenTag, "pen_btn"},
+    {NotePageController::kMarkPenTag, "mark_pen_btn"},
+    {NotePageController::kEraserTag, "eraser_btn"},
+    {NotePageController::kInsertTag, "insert_btn"},
+    {NotePageController::kScreenshotTag, "screenshot_btn"},
+    {NotePageController::kSettingsTag, "settings_btn"},
 };
 
-NoteBookManager &catalogue() { return NoteBookManager::sharedNoteBookManager(); }
+NoteBookManager &catalogue() {
+  return NoteBookManager::sharedNoteBookManager();
+}
 } // namespace
 
 void NotePageController::registerScreen() {
@@ -112,8 +121,8 @@ void NotePageController::registerScreen() {
 
 NotePageController::NotePageController(QGraphicsItem *parent)
     : BaseViewController(parent), m_scrollView(new QGraphicsWidget(this)),
-      m_content(new QGraphicsWidget(m_scrollView)), m_pageView(new NotePageView(kPageFrame, m_content)),
-      m_bottomBar(new NotePageBottomBar(this)),
+      m_content(new QGraphicsWidget(m_scrollView)),
+      m_pageView(new NotePageView(kPageFrame, m_content)), m_bottomBar(new NotePageBottomBar(this)),
       m_excerptButton(new QNButton(artwork(QStringLiteral("excerpt_btn")),
                                    artwork(QStringLiteral("excerpt_btns")), this)) {
   setFlag(ItemClipsChildrenToShape);
@@ -139,7 +148,8 @@ NotePageController::~NotePageController() {
 }
 
 void NotePageController::buildBar() {
-  auto *backButton = new QNButton(artwork(QStringLiteral("back_btn")), artwork(QStringLiteral("back_btns")));
+  auto *backButton =
+      new QNButton(artwork(QStringLiteral("back_btn")), artwork(QStringLiteral("back_btns")));
   connect(backButton, &QNButton::clicked, this, &NotePageController::back);
   m_modeSwitch = new QNSwitch(QRectF(0, 0, 60, 27), artwork(QStringLiteral("switch_bg")),
                               switchPicture(QStringLiteral("switch_read_mode_icon"), true),
@@ -159,10 +169,18 @@ QNButton *NotePageController::makeItem(int tag, const QString &picture) {
   return button;
 }
 
-QNButton *NotePageController::item(int tag) const { return m_items.value(tag); }
-QNButton *NotePageController::nextPageButton() const { return m_bottomBar->rightButton(); }
-QNButton *NotePageController::prePageButton() const { return m_bottomBar->leftButton(); }
-bool NotePageController::isTurning() const { return !m_curl.isNull(); }
+QNButton *NotePageController::item(int tag) const {
+  return m_items.value(tag);
+}
+QNButton *NotePageController::nextPageButton() const {
+  return m_bottomBar->rightButton();
+}
+QNButton *NotePageController::prePageButton() const {
+  return m_bottomBar->leftButton();
+}
+bool NotePageController::isTurning() const {
+  return !m_curl.isNull();
+}
 
 void NotePageController::setButtons() {
   const bool editable = !m_pageView->isReadOnly();
@@ -185,7 +203,9 @@ void NotePageController::setButtons() {
     setSelectedItem(item(kTextTag));
 }
 
-void NotePageController::modeSwitch(QNSwitch *control) { m_pageView->setReadOnly(!control->state()); }
+void NotePageController::modeSwitch(QNSwitch *control) {
+  m_pageView->setReadOnly(!control->state());
+}
 
 void NotePageController::notePageReadOnlyChanged(NotePageView *, bool readOnly) {
   if (readOnly) {
@@ -292,7 +312,8 @@ void NotePageController::setNoteBook(const std::shared_ptr<NoteBook> &book, int 
     setTitle(book->name());
   }
   const NotePage *shown = m_pageView->notePage();
-  if (!shown || shown->book() != book.get() || shown->identifier() != book->pageIdentifierAtIndex(index))
+  if (!shown || shown->book() != book.get() ||
+      shown->identifier() != book->pageIdentifierAtIndex(index))
     m_pageView->setNotePage(book->pageAtIndex(index));
   setPageIndex(index);
 }
@@ -304,7 +325,9 @@ void NotePageController::setPageIndex(int index) {
   m_book->setCurrentPage(index);
 }
 
-QString NotePageController::pageLabelText() const { return m_bottomBar->pageText(); }
+QString NotePageController::pageLabelText() const {
+  return m_bottomBar->pageText();
+}
 
 bool NotePageController::appendPage(NoteBook &book) {
   NotePage page(&book, book.newPageIdentifier());
@@ -347,7 +370,8 @@ void NotePageController::showTip(const QString &messageKey) {
 
 void NotePageController::turnTo(int index, QNButton *from) {
   const bool upwards = index > m_book->currentPage();
-  saveThen([this, index, upwards, from = QPointer<QNButton>(from)] { showPage(index, upwards, from); });
+  saveThen(
+      [this, index, upwards, from = QPointer<QNButton>(from)] { showPage(index, upwards, from); });
 }
 
 void NotePageController::showPage(int index, bool upwards, QNButton *from) {
@@ -379,14 +403,15 @@ void NotePageController::saveThen(std::function<void()> then) {
   m_running = std::make_unique<RunningSave>();
   m_running->job = m_pageView->prepareSave();
   m_running->then = std::move(then);
-  m_running->notice =
-      QNAlertView::alertWithTitle(localizedString(QStringLiteral("SAVING")), QString(), QNAlertTypeWaiting);
+  m_running->notice = QNAlertView::alertWithTitle(localizedString(QStringLiteral("SAVING")),
+                                                  QString(), QNAlertTypeWaiting);
   auto *watcher = new QFutureWatcher<PageSaveJob::Result>(this);
   connect(watcher, &QFutureWatcher<PageSaveJob::Result>::finished, this, [this, watcher] {
     watcher->deleteLater();
     finishSave(true);
   });
-  const SaveWorker worker = m_saveWorker ? m_saveWorker : [](const PageSaveJob &job) { return job.run(); };
+  const SaveWorker worker =
+      m_saveWorker ? m_saveWorker : [](const PageSaveJob &job) { return job.run(); };
   m_saving = QtConcurrent::run([worker, job = m_running->job] { return worker(job); });
   watcher->setFuture(m_saving);
 }
@@ -414,7 +439,8 @@ bool NotePageController::savePage() {
     return true;
   const bool saved = m_pageView->savePageData();
   if (!saved)
-    QUILL_LOG_ERROR("editor: the page could not be saved", "page", 0, m_pageView->notePage()->identifier());
+    QUILL_LOG_ERROR("editor: the page could not be saved", "page", 0,
+                    m_pageView->notePage()->identifier());
   return saved;
 }
 
@@ -435,7 +461,8 @@ void NotePageController::pasteData(const QVariant &object) {
     return;
   if (m_pageView->isReadOnly())
     m_pageView->setReadOnly(false);
-  const QGraphicsView *shown = scene() && !scene()->views().isEmpty() ? scene()->views().first() : nullptr;
+  const QGraphicsView *shown =
+      scene() && !scene()->views().isEmpty() ? scene()->views().first() : nullptr;
   picture.setDevicePixelRatio(shown ? shown->devicePixelRatioF() : 1);
   auto *photo = new PhotoWidget(picture);
   photo->setCenter(m_pageView->boundingRect().center());
@@ -470,8 +497,9 @@ void NotePageController::viewWillAppear(bool animated) {
     setNoteBook(book, index);
   }
   m_pageView->showSketchView(true);
-  m_keyboardConnection = connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged,
-                                 this, &NotePageController::keyboardChangeFrame);
+  m_keyboardConnection =
+      connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
+              &NotePageController::keyboardChangeFrame);
   if (!isBack())
     m_pageView->setReadOnly(true);
   setButtons();
@@ -494,7 +522,8 @@ void NotePageController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
 }
 
-bool NotePageController::shouldAutorotateToInterfaceOrientation(Qt::ScreenOrientation orientation) const {
+bool NotePageController::shouldAutorotateToInterfaceOrientation(
+    Qt::ScreenOrientation orientation) const {
   return orientation == Qt::PortraitOrientation || orientation == Qt::InvertedPortraitOrientation;
 }
 
@@ -527,7 +556,8 @@ void NotePageController::textViewBeginEdit(TextWidget *box) {
 }
 
 void NotePageController::layoutScroll() {
-  m_contentOffset = std::clamp(m_contentOffset, 0.0, std::max(0.0, m_contentHeight - size().height()));
+  m_contentOffset =
+      std::clamp(m_contentOffset, 0.0, std::max(0.0, m_contentHeight - size().height()));
   m_content->setGeometry(QRectF(0, -m_contentOffset, size().width(), m_contentHeight));
 }
 

@@ -2,8 +2,8 @@
 
 #include "NotePageViewDelegate.h"
 #include "PageCurlView.h"
-#include "common/QNButton.h"
 #include "common/NotificationCenter.h"
+#include "common/QNButton.h"
 #include "shell/BaseViewController.h"
 #include "sketch/NoteBookToolDelegate.h"
 #include "store/PageSaveJob.h"

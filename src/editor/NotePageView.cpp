@@ -21,15 +21,15 @@
 #include "store/NotePage.h"
 #include "store/WidgetData.h"
 
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QHash>
 #include <QInputMethod>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPropertyAnimation>
 #include <QTouchEvent>
 
@@ -62,7 +62,8 @@ bool onKeyboard(const QGraphicsScene *scene, const QPointF &scenePoint) {
 } // namespace
 
 NotePageView::NotePageView(const QRectF &frame, QGraphicsItem *parent)
-    : QGraphicsObject(parent), m_size(frame.size()), m_undoManager(std::make_unique<UndoManager>()) {
+    : QGraphicsObject(parent), m_size(frame.size()),
+      m_undoManager(std::make_unique<UndoManager>()) {
   setPos(frame.topLeft());
   setAcceptTouchEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton);
@@ -82,7 +83,9 @@ NotePageView::~NotePageView() {
   qDeleteAll(m_detached);
 }
 
-QRectF NotePageView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF NotePageView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void NotePageView::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
@@ -94,7 +97,9 @@ void NotePageView::setNotePage(std::unique_ptr<NotePage> page) {
   initViewWithNotePage();
 }
 
-void NotePageView::setBackground(const QImage &image) { m_backgroundView->setImage(image); }
+void NotePageView::setBackground(const QImage &image) {
+  m_backgroundView->setImage(image);
+}
 
 void NotePageView::initViewWithNotePage() {
   // The plain paper only for a page that has no background of its own (decoding it costs).
@@ -102,7 +107,8 @@ void NotePageView::initViewWithNotePage() {
   m_backgroundView->setImage(background.isNull() ? EditorArtwork::defaultBackground() : background);
   m_sketchView->initContentImage(m_notePage->sketchImage());
   for (const NotePage::StoredRecord &stored : m_notePage->storedRecords()) {
-    NoteBookWidget *widget = stored.record ? NoteBookWidget::widgetWithData(*stored.record) : nullptr;
+    NoteBookWidget *widget =
+        stored.record ? NoteBookWidget::widgetWithData(*stored.record) : nullptr;
     m_loaded.append({widget, widget ? QByteArray() : stored.text});
     if (widget) {
       addWidget(widget, false);
@@ -243,9 +249,13 @@ bool NotePageView::isSketching() const {
                   tool == RubberTool::sharedRubberTool());
 }
 
-bool NotePageView::isEmoji() const { return g_emojiTool && activeTool() == g_emojiTool; }
+bool NotePageView::isEmoji() const {
+  return g_emojiTool && activeTool() == g_emojiTool;
+}
 
-void NotePageView::setEmojiTool(NoteBookTool *tool) { g_emojiTool = tool; }
+void NotePageView::setEmojiTool(NoteBookTool *tool) {
+  g_emojiTool = tool;
+}
 
 void NotePageView::showSketchView(bool show) {
   if (show)
@@ -388,7 +398,9 @@ void NotePageView::applySave(const PageSaveJob &job, const PageSaveJob::Result &
   }
 }
 
-void NotePageView::registUndoAction() { m_undoCounts.registUndoAction(*m_undoManager); }
+void NotePageView::registUndoAction() {
+  m_undoCounts.registUndoAction(*m_undoManager);
+}
 
 QGraphicsItem *NotePageView::hitTest(const QPointF &point) {
   if (!boundingRect().contains(point))
@@ -412,7 +424,8 @@ QGraphicsItem *NotePageView::hitTest(const QPointF &point) {
   if (!m_screenShoting && !isSketching()) {
     if (isEmoji()) {
       NoteBookWidget *widget = topmostAt();
-      if (widget && QLatin1String(widget->metaObject()->className()) == QLatin1String("EmojiWidget"))
+      if (widget &&
+          QLatin1String(widget->metaObject()->className()) == QLatin1String("EmojiWidget"))
         return widget;
       if (!widget) {
         setActiveWidget(nullptr);
@@ -423,7 +436,8 @@ QGraphicsItem *NotePageView::hitTest(const QPointF &point) {
       return m_activeWidget->hitTest(m_activeWidget->mapFromItem(this, point));
     if (NoteBookWidget *widget = topmostAt()) {
       setActiveWidget(widget);
-      return m_activeWidget ? m_activeWidget->hitTest(m_activeWidget->mapFromItem(this, point)) : nullptr;
+      return m_activeWidget ? m_activeWidget->hitTest(m_activeWidget->mapFromItem(this, point))
+                            : nullptr;
     }
   }
   setActiveWidget(nullptr);
@@ -496,7 +510,8 @@ bool NotePageView::routePointer(QGraphicsItem *receiver, QEvent *event) {
   // The event's own position is relative to its receiver as it was placed when
   // the press began; the scene position stays right while a widget moves.
   const QPointF position = mapFromScene(mouse->scenePos());
-  const QList<ToolTouch> samples = m_adapter.translate(event, [&](const QPointF &) { return position; });
+  const QList<ToolTouch> samples =
+      m_adapter.translate(event, [&](const QPointF &) { return position; });
   deliver(samples);
   if (event->type() == QEvent::GraphicsSceneMouseRelease)
     m_route = Route::None;
@@ -537,9 +552,15 @@ bool NotePageView::sceneEvent(QEvent *event) {
   }
 }
 
-bool NotePageView::rewindGestureShouldBegin(QNRewindGestureRecognizer *) { return !m_readOnly; }
-void NotePageView::rewindGestureDidBegin(QNRewindGestureRecognizer *) { startRewind(); }
-void NotePageView::rewindGestureDidEnd(QNRewindGestureRecognizer *) { stopRewind(); }
+bool NotePageView::rewindGestureShouldBegin(QNRewindGestureRecognizer *) {
+  return !m_readOnly;
+}
+void NotePageView::rewindGestureDidBegin(QNRewindGestureRecognizer *) {
+  startRewind();
+}
+void NotePageView::rewindGestureDidEnd(QNRewindGestureRecognizer *) {
+  stopRewind();
+}
 
 void NotePageView::rewindGestureRotated(QNRewindGestureRecognizer *, float angle) {
   if (m_rewinding && m_rewindView)

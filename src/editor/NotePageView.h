@@ -30,10 +30,13 @@ class UndoManager;
 // deleted only at the next successful save. It decides which item a touch
 // belongs to (hitTest) and routes the rest to the delegate's active tool as
 // ToolTouch samples. The delegate (the editor) is not owned. Main thread.
-class NotePageView : public QGraphicsObject, public SketchViewHost, public QNRewindGestureRecognizerDelegate {
+class NotePageView : public QGraphicsObject,
+                     public SketchViewHost,
+                     public QNRewindGestureRecognizerDelegate {
   Q_OBJECT
 public:
-  explicit NotePageView(const QRectF &frame = QRectF(0, 4, 757, 950), QGraphicsItem *parent = nullptr);
+  explicit NotePageView(const QRectF &frame = QRectF(0, 4, 757, 950),
+                        QGraphicsItem *parent = nullptr);
   ~NotePageView() override;
 
   QRectF boundingRect() const override;
@@ -158,7 +161,7 @@ private:
     QByteArray keptText;
   };
   QList<LoadedRecord> m_loaded;
-  QByteArray m_storedPageData;           // the page file as last read or written
+  QByteArray m_storedPageData;              // the page file as last read or written
   QList<QPointer<NoteBookWidget>> m_saving; // the widgets of the save being written
   QNRewindGestureRecognizer *m_rewindRecognizer = nullptr;
   QNRewindView *m_rewindView = nullptr;

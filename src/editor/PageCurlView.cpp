@@ -19,7 +19,9 @@ constexpr qreal kShadowWidth = 36;
 // How far the turned-over part reaches beyond the fold, against its own width.
 constexpr qreal kRoll = 0.6;
 
-qreal dot(const QPointF &a, const QPointF &b) { return a.x() * b.x() + a.y() * b.y(); }
+qreal dot(const QPointF &a, const QPointF &b) {
+  return a.x() * b.x() + a.y() * b.y();
+}
 
 // The side of the fold line through onLine where the sweep points (ahead) or
 // the other side, as a polygon large enough to cover the page.
@@ -35,7 +37,8 @@ QPainterPath halfPlane(const QPointF &onLine, bool ahead, qreal reach) {
 }
 } // namespace
 
-PageCurlView::PageCurlView(const QImage &under, const QImage &curling, bool upwards, QGraphicsItem *parent)
+PageCurlView::PageCurlView(const QImage &under, const QImage &curling, bool upwards,
+                           QGraphicsItem *parent)
     : QGraphicsObject(parent), m_under(under), m_curling(curling),
       m_size(curling.deviceIndependentSize()), m_upwards(upwards) {
   setAcceptedMouseButtons(Qt::AllButtons);
@@ -58,7 +61,9 @@ void PageCurlView::setProgress(qreal progress) {
   update();
 }
 
-QRectF PageCurlView::boundingRect() const { return QRectF(QPointF(), m_size); }
+QRectF PageCurlView::boundingRect() const {
+  return QRectF(QPointF(), m_size);
+}
 
 void PageCurlView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   const QRectF page = boundingRect();
@@ -116,4 +121,6 @@ void PageCurlView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
   painter->drawPath(flap);
 }
 
-void PageCurlView::mousePressEvent(QGraphicsSceneMouseEvent *event) { event->accept(); }
+void PageCurlView::mousePressEvent(QGraphicsSceneMouseEvent *event) {
+  event->accept();
+}

@@ -11,7 +11,9 @@ PhotoTipView::PhotoTipView(const QSizeF &size, QGraphicsItem *parent)
   setVisible(false);
 }
 
-QRectF PhotoTipView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF PhotoTipView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void PhotoTipView::setSize(const QSizeF &size) {
   if (size == m_size)
@@ -34,7 +36,8 @@ void PhotoTipView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
   const QPixmap around = EditorArtwork::picture(QStringLiteral("around"));
   const QSizeF aroundSize = around.deviceIndependentSize();
   if (m_size.width() > aroundSize.width() && m_size.height() > aroundSize.height()) {
-    const QPointF origin = bounds.center() - QPointF(aroundSize.width() / 2, aroundSize.height() / 2);
+    const QPointF origin =
+        bounds.center() - QPointF(aroundSize.width() / 2, aroundSize.height() / 2);
     painter->drawPixmap(origin, around);
   }
 }

@@ -75,6 +75,7 @@ void StyledTextDocument::restyle(QTextDocument &document, int from, int length, 
     return;
   QTextCursor cursor(&document);
   cursor.setPosition(from);
-  cursor.setPosition(std::min(from + length, document.characterCount() - 1), QTextCursor::KeepAnchor);
+  cursor.setPosition(std::min(from + length, document.characterCount() - 1),
+                     QTextCursor::KeepAnchor);
   cursor.setCharFormat(formatFor(font, color));
 }

@@ -10,7 +10,9 @@ TextSampleView::TextSampleView(const QRectF &frame, QGraphicsItem *parent)
   setAcceptedMouseButtons(Qt::NoButton);
 }
 
-QRectF TextSampleView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF TextSampleView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void TextSampleView::setSampleFont(const QFont &font) {
   m_font = font;

@@ -15,11 +15,17 @@ TextTool *TextTool::sharedTextTool() {
   return &tool;
 }
 
-TextTool::TextTool() : m_font(QGuiApplication::font()) { m_font.setPointSizeF(18); }
+TextTool::TextTool() : m_font(QGuiApplication::font()) {
+  m_font.setPointSizeF(18);
+}
 
-NotePageView *TextTool::pageView() const { return m_pageView; }
+NotePageView *TextTool::pageView() const {
+  return m_pageView;
+}
 
-void TextTool::setPageView(NotePageView *view) { m_pageView = view; }
+void TextTool::setPageView(NotePageView *view) {
+  m_pageView = view;
+}
 
 TextWidget *TextTool::activeBox() const {
   return m_pageView ? qobject_cast<TextWidget *>(m_pageView->activeWidget()) : nullptr;

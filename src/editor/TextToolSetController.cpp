@@ -59,7 +59,8 @@ TextToolSetController::TextToolSetController(QGraphicsItem *parent)
     letter->setData(0, kSampleTag);
     letter->setFont(StyledTextDocument::documentFont(systemFont(kSampleSizes[k])));
     letter->setBrush(kIdleSample);
-    letter->setPos((40 - letter->boundingRect().width()) / 2, 16 - letter->boundingRect().height() / 2);
+    letter->setPos((40 - letter->boundingRect().width()) / 2,
+                   16 - letter->boundingRect().height() / 2);
     auto *size = new QGraphicsSimpleTextItem(QString::asprintf("%i", kTextSizes[k]), button);
     QFont small = size->font();
     small.setPixelSize(10);

@@ -42,10 +42,16 @@ void TextWidget::registerKind() {
   });
 }
 
-bool TextWidget::styledMode() { return g_styledMode; }
-void TextWidget::setStyledMode(bool styled) { g_styledMode = styled; }
+bool TextWidget::styledMode() {
+  return g_styledMode;
+}
+void TextWidget::setStyledMode(bool styled) {
+  g_styledMode = styled;
+}
 
-QString TextWidget::newTextName() { return WidgetFileName::newName(QStringLiteral(".plist")); }
+QString TextWidget::newTextName() {
+  return WidgetFileName::newName(QStringLiteral(".plist"));
+}
 
 TextWidget::TextWidget(const QRectF &frame, QGraphicsItem *parent)
     : NoteBookWidget(frame, parent), m_font(defaultFont()), m_textName(newTextName()) {
@@ -65,7 +71,8 @@ TextWidget::TextWidget(const TextWidgetData &data, QGraphicsItem *parent)
   const QString text = data.text();
   StyledText styled;
   if (g_styledMode) {
-    const QString file = StoreFiles::pathInFolder(resourcePath(), m_textName + QLatin1String(".plist"));
+    const QString file =
+        StoreFiles::pathInFolder(resourcePath(), m_textName + QLatin1String(".plist"));
     if (!file.isEmpty() && QFile::exists(file))
       styled = StyledText::read(file);
   }
@@ -86,10 +93,14 @@ void TextWidget::build() {
   m_textView->document()->setDefaultFont(StyledTextDocument::documentFont(m_font));
   m_textView->setDefaultTextColor(m_textColor);
   m_textView->setFlag(ItemIsFocusable);
-  connect(m_textView->document(), &QTextDocument::contentsChanged, this, &TextWidget::documentChanged);
-  m_deleteBtn = new QGraphicsPixmapItem(EditorArtwork::picture(QStringLiteral("text_delete_btn")), this);
-  m_resizeBtn = new QGraphicsPixmapItem(EditorArtwork::picture(QStringLiteral("scaling_right_arrow")), this);
-  for (QGraphicsItem *handle : {static_cast<QGraphicsItem *>(m_deleteBtn), static_cast<QGraphicsItem *>(m_resizeBtn)}) {
+  connect(m_textView->document(), &QTextDocument::contentsChanged, this,
+          &TextWidget::documentChanged);
+  m_deleteBtn =
+      new QGraphicsPixmapItem(EditorArtwork::picture(QStringLiteral("text_delete_btn")), this);
+  m_resizeBtn =
+      new QGraphicsPixmapItem(EditorArtwork::picture(QStringLiteral("scaling_right_arrow")), this);
+  for (QGraphicsItem *handle :
+       {static_cast<QGraphicsItem *>(m_deleteBtn), static_cast<QGraphicsItem *>(m_resizeBtn)}) {
     handle->setAcceptedMouseButtons(Qt::NoButton);
     handle->setVisible(false);
     handle->setZValue(1);
@@ -110,7 +121,9 @@ void TextWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
   qDrawBorderPixmap(painter, boundingRect().toRect(), QMargins(5, 5, 5, 5), frame);
 }
 
-QString TextWidget::text() const { return m_textView->document()->toPlainText(); }
+QString TextWidget::text() const {
+  return m_textView->document()->toPlainText();
+}
 
 void TextWidget::setText(const QString &text) {
   setAttributedString(StyledTextDocument::plainStyledText(text, m_font, m_textColor));
@@ -142,7 +155,8 @@ void TextWidget::documentChanged() {
   while (prefix < shorter && now[prefix] == m_lastText[prefix])
     ++prefix;
   qsizetype suffix = 0;
-  while (suffix < shorter - prefix && now[now.size() - 1 - suffix] == m_lastText[m_lastText.size() - 1 - suffix])
+  while (suffix < shorter - prefix &&
+         now[now.size() - 1 - suffix] == m_lastText[m_lastText.size() - 1 - suffix])
     ++suffix;
   const qsizetype inserted = now.size() - prefix - suffix;
   m_lastText = now;
@@ -207,7 +221,8 @@ void TextWidget::updateInteraction() {
   if (isReadOnly())
     m_textView->setTextInteractionFlags(Qt::TextBrowserInteraction);
   else
-    m_textView->setTextInteractionFlags(m_editing ? Qt::TextEditorInteraction : Qt::NoTextInteraction);
+    m_textView->setTextInteractionFlags(m_editing ? Qt::TextEditorInteraction
+                                                  : Qt::NoTextInteraction);
 }
 
 qreal TextWidget::fittedHeight() const {
@@ -241,7 +256,9 @@ void TextWidget::sizeChanged() {
   update();
 }
 
-qreal TextWidget::deleteButtonHeight() const { return m_deleteBtn->pixmap().deviceIndependentSize().height(); }
+qreal TextWidget::deleteButtonHeight() const {
+  return m_deleteBtn->pixmap().deviceIndependentSize().height();
+}
 
 bool TextWidget::onDeleteButton(const QPointF &point) const {
   return m_deleteBtn->isVisible() && m_deleteBtn->contains(m_deleteBtn->mapFromParent(point));
@@ -278,7 +295,8 @@ void TextWidget::touchesBegan(const QList<ToolTouch> &touches) {
   if (touch.tapCount == 2 && m_textView->contains(inEditor)) {
     setEditing(true);
     QTextCursor cursor = m_textView->textCursor();
-    cursor.setPosition(std::max(0, m_textView->document()->documentLayout()->hitTest(inEditor, Qt::FuzzyHit)));
+    cursor.setPosition(
+        std::max(0, m_textView->document()->documentLayout()->hitTest(inEditor, Qt::FuzzyHit)));
     m_textView->setTextCursor(cursor);
     return;
   }
@@ -315,11 +333,17 @@ void TextWidget::resizeByOffset(qreal dx, qreal) {
   setSize(QSizeF(size().width(), std::max<qreal>(40, fittedHeight())));
 }
 
-void TextWidget::snapAfterMove() { setPos(snapFrame(frame()).topLeft()); }
+void TextWidget::snapAfterMove() {
+  setPos(snapFrame(frame()).topLeft());
+}
 
-void TextWidget::deleteSelf() { removeFromPage(); }
+void TextWidget::deleteSelf() {
+  removeFromPage();
+}
 
-NoteBookTool *TextWidget::toolForWidget() const { return TextTool::sharedTextTool(); }
+NoteBookTool *TextWidget::toolForWidget() const {
+  return TextTool::sharedTextTool();
+}
 
 WidgetDataPtr TextWidget::data() const {
   auto record = std::make_shared<TextWidgetData>();
@@ -332,16 +356,21 @@ WidgetDataPtr TextWidget::data() const {
 }
 
 void TextWidget::addFilesToSave(PageSaveJob &job, int owner, const QString &resourceFolder) const {
-  const QString file = StoreFiles::pathInFolder(resourceFolder, m_textName + QLatin1String(".plist"));
+  const QString file =
+      StoreFiles::pathInFolder(resourceFolder, m_textName + QLatin1String(".plist"));
   if (file.isEmpty() || (QFile::exists(file) && !m_textChanged))
     return;
-  job.widgetFiles.append({owner, file, temporaryPathWithName(m_textName),
-                          PropertyList::toXml(m_saveAttributeString.toPropertyList()), {}});
+  job.widgetFiles.append({owner,
+                          file,
+                          temporaryPathWithName(m_textName),
+                          PropertyList::toXml(m_saveAttributeString.toPropertyList()),
+                          {}});
 }
 
 QStringList TextWidget::dataToClean() const {
   QStringList paths;
-  const QString file = StoreFiles::pathInFolder(resourcePath(), m_textName + QLatin1String(".plist"));
+  const QString file =
+      StoreFiles::pathInFolder(resourcePath(), m_textName + QLatin1String(".plist"));
   if (!file.isEmpty())
     paths.append(file);
   paths.append(temporaryPathWithName(m_textName));

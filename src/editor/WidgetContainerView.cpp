@@ -7,7 +7,9 @@ WidgetContainerView::WidgetContainerView(const QSizeF &size, QGraphicsItem *pare
   setAcceptedMouseButtons(Qt::NoButton);
 }
 
-QRectF WidgetContainerView::boundingRect() const { return QRectF(QPointF(0, 0), m_size); }
+QRectF WidgetContainerView::boundingRect() const {
+  return QRectF(QPointF(0, 0), m_size);
+}
 
 void WidgetContainerView::setSize(const QSizeF &size) {
   prepareGeometryChange();

@@ -121,6 +121,7 @@ std::optional<ChannelTables> AcvReader::tables(const QByteArray &data) {
   auto curve = [&](size_t i, const ChannelTables::Table &fallback) {
     return i < read->size() ? splineTable(read->at(i)) : fallback;
   };
-  const ChannelTables channels{curve(1, straight.red), curve(2, straight.green), curve(3, straight.blue)};
+  const ChannelTables channels{curve(1, straight.red), curve(2, straight.green),
+                               curve(3, straight.blue)};
   return channels.then(ChannelTables::uniform(curve(0, straight.red)));
 }

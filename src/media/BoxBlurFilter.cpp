@@ -44,7 +44,8 @@ template <int radius> void sumAcross(const QRgb *row, QRgb *to, int width, quint
 // radius + 1 after it; they take copies of its first and last pixel, so no
 // read needs a bounds check. Radii past 3 keep a running sum, whose cost does
 // not grow with the radius.
-QUILL_VECTOR_KERNEL void blurAcross(std::vector<QRgb> &padded, QRgb *to, int width, int radius, quint32 scale) {
+QUILL_VECTOR_KERNEL void blurAcross(std::vector<QRgb> &padded, QRgb *to, int width, int radius,
+                                    quint32 scale) {
   std::fill(padded.begin(), padded.begin() + radius, padded[radius]);
   std::fill(padded.begin() + radius + width, padded.end(), padded[radius + width - 1]);
   const QRgb *row = padded.data();
@@ -74,8 +75,8 @@ QUILL_VECTOR_KERNEL void addRow(Sum *sums, const QRgb *row, int width) {
 
 // A row of averages of the window sums; then the windows move a row down,
 // unless entering is null (the band's last row).
-QUILL_VECTOR_KERNEL void averageDown(Sum *sums, QRgb *to, const QRgb *entering, const QRgb *leaving, int width,
-                                     quint32 scale) {
+QUILL_VECTOR_KERNEL void averageDown(Sum *sums, QRgb *to, const QRgb *entering, const QRgb *leaving,
+                                     int width, quint32 scale) {
   for (int x = 0; x < width; ++x)
     to[x] = sums[x].average(scale);
   if (!entering)
@@ -90,7 +91,8 @@ QUILL_VECTOR_KERNEL void averageDown(Sum *sums, QRgb *to, const QRgb *entering, 
 // Each band blurs its rows and radius rows above and below it across into a
 // scratch of its own, small enough to stay in cache for the pass down; so
 // target must not be source.
-void blurPass(const QImage &source, const std::vector<const RowFilter *> &before, QImage &target, int radius) {
+void blurPass(const QImage &source, const std::vector<const RowFilter *> &before, QImage &target,
+              int radius) {
   const PixelRows in(source);
   const PixelRows out(target);
   const int width = source.width();
@@ -98,31 +100,35 @@ void blurPass(const QImage &source, const std::vector<const RowFilter *> &before
   const quint32 scale = 65536 / (2 * radius + 1);
   const int window = 2 * radius + 1;
   // Bands tall enough that their extra rows stay a small part of their work.
-  forEachRowBand(height, [&](int first, int last) {
-    const int rows = last - first + 2 * radius;
-    std::vector<QRgb> across(size_t(rows) * width);
-    std::vector<QRgb> padded(size_t(width) + window);
-    QRgb *row = padded.data() + radius;
-    for (int i = 0; i < rows; ++i) {
-      const int y = std::clamp(first - radius + i, 0, height - 1);
-      const QRgb *from = in.row(y);
-      if (before.empty())
-        std::copy(from, from + width, row);
-      for (const RowFilter *filter : before) {
-        filter->mapRow(from, row, width, y, height);
-        from = row;
-      }
-      blurAcross(padded, &across[size_t(i) * width], width, radius, scale);
-    }
-    std::vector<Sum> sums(width);
-    for (int i = 0; i < window; ++i)
-      addRow(sums.data(), &across[size_t(i) * width], width);
-    for (int y = first; y < last; ++y) {
-      const int top = y - first; // the window is rows top .. top + 2·radius of across
-      const QRgb *entering = y + 1 < last ? &across[size_t(top + window) * width] : nullptr;
-      averageDown(sums.data(), out.row(y), entering, &across[size_t(top) * width], width, scale);
-    }
-  }, std::max(32, 8 * radius));
+  forEachRowBand(
+      height,
+      [&](int first, int last) {
+        const int rows = last - first + 2 * radius;
+        std::vector<QRgb> across(size_t(rows) * width);
+        std::vector<QRgb> padded(size_t(width) + window);
+        QRgb *row = padded.data() + radius;
+        for (int i = 0; i < rows; ++i) {
+          const int y = std::clamp(first - radius + i, 0, height - 1);
+          const QRgb *from = in.row(y);
+          if (before.empty())
+            std::copy(from, from + width, row);
+          for (const RowFilter *filter : before) {
+            filter->mapRow(from, row, width, y, height);
+            from = row;
+          }
+          blurAcross(padded, &across[size_t(i) * width], width, radius, scale);
+        }
+        std::vector<Sum> sums(width);
+        for (int i = 0; i < window; ++i)
+          addRow(sums.data(), &across[size_t(i) * width], width);
+        for (int y = first; y < last; ++y) {
+          const int top = y - first; // the window is rows top .. top + 2·radius of across
+          const QRgb *entering = y + 1 < last ? &across[size_t(top + window) * width] : nullptr;
+          averageDown(sums.data(), out.row(y), entering, &across[size_t(top) * width], width,
+                      scale);
+        }
+      },
+      std::max(32, 8 * radius));
 }
 } // namespace
 
@@ -135,13 +141,17 @@ std::shared_ptr<const BoxBlurFilter> BoxBlurFilter::ofSize(float size) {
 
 std::shared_ptr<const BoxBlurFilter> BoxBlurFilter::gaussian(float sigma) {
   // Three boxes of width w have the variance of a Gaussian when w² = 4σ² + 1.
-  const int radius = std::max(1, int(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f)));
+  const int radius =
+      std::max(1, int(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f)));
   return std::make_shared<BoxBlurFilter>(radius, 3);
 }
 
-QImage BoxBlurFilter::apply(const QImage &source) const { return applyAfter({}, source); }
+QImage BoxBlurFilter::apply(const QImage &source) const {
+  return applyAfter({}, source);
+}
 
-QImage BoxBlurFilter::applyAfter(const std::vector<const RowFilter *> &before, const QImage &source) const {
+QImage BoxBlurFilter::applyAfter(const std::vector<const RowFilter *> &before,
+                                 const QImage &source) const {
   QImage blurred = blankLike(source);
   blurPass(source, before, blurred, radius);
   if (passes > 1) {

@@ -18,7 +18,8 @@ public:
   static std::shared_ptr<const BoxBlurFilter> gaussian(float sigma);
 
   QImage apply(const QImage &source) const override;
-  QImage applyAfter(const std::vector<const RowFilter *> &before, const QImage &source) const override;
+  QImage applyAfter(const std::vector<const RowFilter *> &before,
+                    const QImage &source) const override;
 
 private:
   int radius;

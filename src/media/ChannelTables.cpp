@@ -16,7 +16,9 @@ ChannelTables ChannelTables::identity() {
   return uniform(table);
 }
 
-ChannelTables ChannelTables::uniform(const Table &table) { return {table, table, table}; }
+ChannelTables ChannelTables::uniform(const Table &table) {
+  return {table, table, table};
+}
 
 ChannelTables ChannelTables::then(const ChannelTables &next) const {
   return {composed(red, next.red), composed(green, next.green), composed(blue, next.blue)};

@@ -41,8 +41,8 @@ struct PlanarRow {
 
 // One row of the output from the planes of the rows above, at and below it;
 // sums has room for three rows of channel sums.
-QUILL_VECTOR_KERNEL void convolveRow(const PlanarRow (&rows)[3], const QRgb *centre, QRgb *to, int width,
-                                     const std::array<int, 9> &w, int *sums) {
+QUILL_VECTOR_KERNEL void convolveRow(const PlanarRow (&rows)[3], const QRgb *centre, QRgb *to,
+                                     int width, const std::array<int, 9> &w, int *sums) {
   for (int c = 0; c < 3; ++c) {
     int *sum = sums + c * size_t(width);
     std::fill(sum, sum + width, 0);
@@ -58,7 +58,8 @@ QUILL_VECTOR_KERNEL void convolveRow(const PlanarRow (&rows)[3], const QRgb *cen
     // Premultiplied channels may not exceed alpha.
     const int alpha = int(centre[x] >> 24);
     auto channel = [alpha](int sum) { return quint32(std::clamp((sum + 128) >> 8, 0, alpha)); };
-    to[x] = (quint32(alpha) << 24) | (channel(red[x]) << 16) | (channel(green[x]) << 8) | channel(blue[x]);
+    to[x] = (quint32(alpha) << 24) | (channel(red[x]) << 16) | (channel(green[x]) << 8) |
+            channel(blue[x]);
   }
 }
 } // namespace

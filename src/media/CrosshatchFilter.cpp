@@ -9,9 +9,12 @@ namespace {
 constexpr float kLineWidth = 0.003f;
 
 // The remainder in 0..period, also for negative values.
-inline float wrapped(float value, float period) { return value - period * std::floor(value / period); }
+inline float wrapped(float value, float period) {
+  return value - period * std::floor(value / period);
+}
 
-QUILL_VECTOR_KERNEL void hatchRow(const QRgb *from, QRgb *to, int width, float py, float period, float line) {
+QUILL_VECTOR_KERNEL void hatchRow(const QRgb *from, QRgb *to, int width, float py, float period,
+                                  float line) {
   const float half = period / 2.0f;
   for (int x = 0; x < width; ++x) {
     const int luminance = luminanceOf(qUnpremultiply(from[x]));

@@ -9,8 +9,8 @@
 namespace {
 // The drawn edge at x, its neighbours x + left and x + right (0 at the
 // picture's edges, which repeat their border pixels).
-inline QRgb edgeAt(const quint8 *above, const quint8 *here, const quint8 *below, int x, int left, int right,
-                   bool sketch) {
+inline QRgb edgeAt(const quint8 *above, const quint8 *here, const quint8 *below, int x, int left,
+                   int right, bool sketch) {
   const int across = (above[x + right] + 2 * here[x + right] + below[x + right]) -
                      (above[x + left] + 2 * here[x + left] + below[x + left]);
   const int down = (below[x + left] + 2 * below[x] + below[x + right]) -
@@ -25,8 +25,8 @@ QUILL_VECTOR_KERNEL void luminanceRow(const QRgb *from, quint8 *to, int width) {
     to[x] = quint8(luminanceOf(from[x]));
 }
 
-QUILL_VECTOR_KERNEL void edgeRow(const quint8 *above, const quint8 *here, const quint8 *below, QRgb *to, int width,
-                                 bool sketch) {
+QUILL_VECTOR_KERNEL void edgeRow(const quint8 *above, const quint8 *here, const quint8 *below,
+                                 QRgb *to, int width, bool sketch) {
   if (width == 1) {
     to[0] = edgeAt(above, here, below, 0, 0, 0, sketch);
     return;

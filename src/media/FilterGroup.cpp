@@ -65,4 +65,6 @@ QImage FilterGroup::run(const FilterList &filters, const QImage &source) {
   return current;
 }
 
-QImage FilterGroup::apply(const QImage &source) const { return run(members, source); }
+QImage FilterGroup::apply(const QImage &source) const {
+  return run(members, source);
+}

@@ -14,7 +14,21 @@
 #include <array>
 
 namespace {
-enum class Kind { None, Curve, Lookup, Sunset, LookupVignette, SoftGlow, Grey, Sketch, Invert, Dots, Hatch, Sobel, Emboss };
+enum class Kind {
+  None,
+  Curve,
+  Lookup,
+  Sunset,
+  LookupVignette,
+  SoftGlow,
+  Grey,
+  Sketch,
+  Invert,
+  Dots,
+  Hatch,
+  Sobel,
+  Emboss
+};
 
 struct Look {
   const char *title;
@@ -63,10 +77,14 @@ const std::array<Look, 36> kLooks{{
     {"Relief", Kind::Emboss},
 }};
 
-bool inRange(int index) { return index >= 0 && index < int(kLooks.size()); }
+bool inRange(int index) {
+  return index >= 0 && index < int(kLooks.size());
+}
 } // namespace
 
-int FilterLooks::count() { return int(kLooks.size()); }
+int FilterLooks::count() {
+  return int(kLooks.size());
+}
 
 QString FilterLooks::title(int index) {
   return inRange(index) ? QString::fromUtf8(kLooks[index].title) : QString();
@@ -91,9 +109,9 @@ FilterList FilterLooks::filters(int index) {
   case Kind::Lookup:
     return {std::make_shared<QNLookupFilter>(file)};
   case Kind::Sunset:
-    return {std::make_shared<FilterGroup>(FilterList{
-        std::make_shared<SaturationFilter>(0.5f), ChannelTableFilter::brightness(-0.01f),
-        ChannelTableFilter::contrast(2.0f), BoxBlurFilter::ofSize(0.25f)})};
+    return {std::make_shared<FilterGroup>(
+        FilterList{std::make_shared<SaturationFilter>(0.5f), ChannelTableFilter::brightness(-0.01f),
+                   ChannelTableFilter::contrast(2.0f), BoxBlurFilter::ofSize(0.25f)})};
   case Kind::LookupVignette:
     return {std::make_shared<QNLookupFilter>(file), std::make_shared<VignetteFilter>(0.6f, 0.8f)};
   case Kind::SoftGlow:

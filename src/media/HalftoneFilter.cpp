@@ -30,7 +30,8 @@ QImage HalftoneFilter::apply(const QImage &source) const {
         const float centreX = (std::floor(px / cell) + 0.5f) * cell;
         const float dx = px - centreX;
         const bool inDot = dx * dx + dy * dy <= radius * radius;
-        to[x] = inDot ? (sampleRow[std::clamp(int(centreX), 0, width - 1)] | 0xff000000u) : 0xff000000u;
+        to[x] =
+            inDot ? (sampleRow[std::clamp(int(centreX), 0, width - 1)] | 0xff000000u) : 0xff000000u;
       }
     }
   });

@@ -2,6 +2,10 @@
 
 #include <QImage>
 
-bool ImageFilter::filterInPlace(QImage &) const { return false; }
+bool ImageFilter::filterInPlace(QImage &) const {
+  return false;
+}
 
-QImage ImageFilter::applyAfter(const std::vector<const RowFilter *> &, const QImage &) const { return {}; }
+QImage ImageFilter::applyAfter(const std::vector<const RowFilter *> &, const QImage &) const {
+  return {};
+}

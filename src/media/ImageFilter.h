@@ -27,5 +27,6 @@ public:
   // row filters on the way in, so that they need no pass of their own: it
   // answers its output for source run through before, or a null picture to
   // have the caller run them first (as the others do).
-  virtual QImage applyAfter(const std::vector<const RowFilter *> &before, const QImage &source) const;
+  virtual QImage applyAfter(const std::vector<const RowFilter *> &before,
+                            const QImage &source) const;
 };

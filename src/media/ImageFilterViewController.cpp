@@ -31,21 +31,30 @@ ImageFilterViewController::ImageFilterViewController(const QImage &image, QGraph
   setFlag(ItemClipsChildrenToShape);
   itemStrip->setItems(lookItems());
   itemStrip->setDelegate(this);
-  connect(&previewWatcher, &QFutureWatcher<QImage>::finished, this, &ImageFilterViewController::previewDone);
+  connect(&previewWatcher, &QFutureWatcher<QImage>::finished, this,
+          &ImageFilterViewController::previewDone);
   setOriginImage(image);
 }
 
-ImageFilterViewController::~ImageFilterViewController() { previewWatcher.waitForFinished(); }
+ImageFilterViewController::~ImageFilterViewController() {
+  previewWatcher.waitForFinished();
+}
 
-QString ImageFilterViewController::title() const { return localizedString("Image Filter"); }
+QString ImageFilterViewController::title() const {
+  return localizedString("Image Filter");
+}
 
-QString ImageFilterViewController::rightButtonTitle() const { return localizedString("OK"); }
+QString ImageFilterViewController::rightButtonTitle() const {
+  return localizedString("OK");
+}
 
 void ImageFilterViewController::setOriginImage(const QImage &image) {
   origin = image;
   filtered = QImage();
-  const bool large = image.width() > kPreviewPixels.width() || image.height() > kPreviewPixels.height();
-  staticPicture = large ? image.scaled(kPreviewPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
+  const bool large =
+      image.width() > kPreviewPixels.width() || image.height() > kPreviewPixels.height();
+  staticPicture =
+      large ? image.scaled(kPreviewPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
   refreshPreview();
 }
 
@@ -100,14 +109,16 @@ QRectF ImageFilterViewController::shownRect(const QSizeF &pictureSize) const {
   const QRectF view = rect();
   if (pictureSize.isEmpty())
     return {};
-  const qreal scale = std::min(view.height() / pictureSize.height(), view.width() / pictureSize.width());
+  const qreal scale =
+      std::min(view.height() / pictureSize.height(), view.width() / pictureSize.width());
   QRectF frame(QPointF(), pictureSize * scale);
   frame.moveCenter(view.center());
   return frame;
 }
 
 void ImageFilterViewController::commit() {
-  UsageAnalytics::shared().event("filterComfirm", {{"title", itemStrip->selectedItem().value("title")}});
+  UsageAnalytics::shared().event("filterComfirm",
+                                 {{"title", itemStrip->selectedItem().value("title")}});
   if (!filterLine || origin.isNull())
     return;
   filtered = filterLine->imageByFilteringImage(origin);
@@ -120,7 +131,8 @@ void ImageFilterViewController::commit() {
     controllerDelegate->filterController(this, info);
 }
 
-void ImageFilterViewController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+void ImageFilterViewController::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
+                                      QWidget *) {
   painter->fillRect(rect(), Qt::black);
   if (shown.isNull())
     return;

@@ -13,7 +13,8 @@ public:
   // OK: info holds "kFilteredImage" (QImage), "UIImagePickerControllerMediaType"
   // ("public.image") and "kFrameInWindow" (QRectF, where the picture is shown,
   // in scene coordinates).
-  virtual void filterController(ImageFilterViewController *controller, const QVariantMap &finishWithImageInfo) = 0;
+  virtual void filterController(ImageFilterViewController *controller,
+                                const QVariantMap &finishWithImageInfo) = 0;
 
 protected:
   ~ImageFilterViewControllerDelegate() = default;

@@ -12,8 +12,10 @@ constexpr int kPlane = kSlices * kSlices;
 // Mixes two 0x00rrggbb colours, weight 0..256 towards b, rounded.
 inline quint32 mix(quint32 a, quint32 b, quint32 weight) {
   const quint32 keep = 256 - weight;
-  const quint32 redBlue = (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
-  const quint32 green = (((a & 0x00ff00u) * keep + (b & 0x00ff00u) * weight + 0x008000u) >> 8) & 0x00ff00u;
+  const quint32 redBlue =
+      (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
+  const quint32 green =
+      (((a & 0x00ff00u) * keep + (b & 0x00ff00u) * weight + 0x008000u) >> 8) & 0x00ff00u;
   return redBlue | green;
 }
 
@@ -62,22 +64,25 @@ std::shared_ptr<const LookupTable> LookupTable::fromImage(const QImage &image) {
   // weight 0, so no read needs a bounds check.
   table->rows.resize(256 * 256 * kSlices + 1, 0);
   const SlicePosition &at = slicePosition();
-  forEachRowBand(256, [&](int firstBlue, int endBlue) {
-    std::vector<quint32> plane(kPlane);
-    for (int blue = firstBlue; blue < endBlue; ++blue) {
-      const quint32 *low = &slices[at.slice[blue] * kPlane];
-      const quint32 *high = &slices[std::min(at.slice[blue] + 1, kSlices - 1) * kPlane];
-      for (int i = 0; i < kPlane; ++i)
-        plane[i] = mix(low[i], high[i], at.weight[blue]);
-      for (int green = 0; green < 256; ++green) {
-        const quint32 *below = &plane[at.slice[green] * kSlices];
-        const quint32 *above = &plane[std::min(at.slice[green] + 1, kSlices - 1) * kSlices];
-        quint32 *row = &table->rows[(green * 256 + blue) * kSlices];
-        for (int red = 0; red < kSlices; ++red)
-          row[red] = mix(below[red], above[red], at.weight[green]);
-      }
-    }
-  }, 16);
+  forEachRowBand(
+      256,
+      [&](int firstBlue, int endBlue) {
+        std::vector<quint32> plane(kPlane);
+        for (int blue = firstBlue; blue < endBlue; ++blue) {
+          const quint32 *low = &slices[at.slice[blue] * kPlane];
+          const quint32 *high = &slices[std::min(at.slice[blue] + 1, kSlices - 1) * kPlane];
+          for (int i = 0; i < kPlane; ++i)
+            plane[i] = mix(low[i], high[i], at.weight[blue]);
+          for (int green = 0; green < 256; ++green) {
+            const quint32 *below = &plane[at.slice[green] * kSlices];
+            const quint32 *above = &plane[std::min(at.slice[green] + 1, kSlices - 1) * kSlices];
+            quint32 *row = &table->rows[(green * 256 + blue) * kSlices];
+            for (int red = 0; red < kSlices; ++red)
+              row[red] = mix(below[red], above[red], at.weight[green]);
+          }
+        }
+      },
+      16);
   return table;
 }
 

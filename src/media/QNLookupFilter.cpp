@@ -10,7 +10,9 @@
 QNLookupFilter::QNLookupFilter(const QString &imageName)
     : table(FilterResources::shared().lookupTable(imageName)) {}
 
-QNLookupFilter::QNLookupFilter(const QImage &image) { setLookupImage(image); }
+QNLookupFilter::QNLookupFilter(const QImage &image) {
+  setLookupImage(image);
+}
 
 QNLookupFilter::~QNLookupFilter() = default;
 

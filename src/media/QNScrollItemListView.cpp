@@ -71,14 +71,17 @@ void QNScrollItemListView::setSelectedIndex(int index) {
 }
 
 QVariantMap QNScrollItemListView::selectedItem() const {
-  return selected >= 0 && selected < itemList.size() ? itemList.at(selected).toMap() : QVariantMap();
+  return selected >= 0 && selected < itemList.size() ? itemList.at(selected).toMap()
+                                                     : QVariantMap();
 }
 
 QRectF QNScrollItemListView::buttonRect(int index) const {
   return QRectF(kButtonLeft + kPitch * index - offset, kButtonTop, kButton, kButton);
 }
 
-qreal QNScrollItemListView::contentWidth() const { return kPitch * itemList.size(); }
+qreal QNScrollItemListView::contentWidth() const {
+  return kPitch * itemList.size();
+}
 
 qreal QNScrollItemListView::clampedOffset(qreal wanted) const {
   return std::max<qreal>(0, std::min(wanted, contentWidth() - size().width()));
@@ -153,7 +156,8 @@ void QNScrollItemListView::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const QRectF button = buttonRect(i);
     if (button.right() < 0 || button.left() > bounds.right())
       continue;
-    const QImage &shown = (i == pressed && !pressedImages.at(i).isNull()) ? pressedImages.at(i) : images.at(i);
+    const QImage &shown =
+        (i == pressed && !pressedImages.at(i).isNull()) ? pressedImages.at(i) : images.at(i);
     if (!shown.isNull())
       painter->drawImage(button, shown);
     const QRectF caption(QPointF(kPitch * i + kCaptionLeft - offset, kCaptionTop), kCaption);
@@ -162,6 +166,7 @@ void QNScrollItemListView::paint(QPainter *painter, const QStyleOptionGraphicsIt
   if (!frameImage.isNull()) {
     const QSizeF frameSize = frameImage.deviceIndependentSize() / 2.0; // drawn at scale 2
     const QPointF centre = frameCentre - QPointF(offset, 0);
-    painter->drawImage(QRectF(centre - QPointF(frameSize.width(), frameSize.height()) / 2, frameSize), frameImage);
+    painter->drawImage(
+        QRectF(centre - QPointF(frameSize.width(), frameSize.height()) / 2, frameSize), frameImage);
   }
 }

@@ -13,7 +13,8 @@ bool RowFilter::filterInPlace(QImage &image) const {
   return true;
 }
 
-void RowFilter::mapRows(const std::vector<const RowFilter *> &filters, const QImage &source, QImage &target) {
+void RowFilter::mapRows(const std::vector<const RowFilter *> &filters, const QImage &source,
+                        QImage &target) {
   const PixelRows in(source);
   const PixelRows out(target);
   const int width = source.width();

@@ -21,5 +21,6 @@ public:
 
   // target = source through filters in order, in one banded pass; target has
   // the size and format of source and may be source itself.
-  static void mapRows(const std::vector<const RowFilter *> &filters, const QImage &source, QImage &target);
+  static void mapRows(const std::vector<const RowFilter *> &filters, const QImage &source,
+                      QImage &target);
 };

@@ -26,8 +26,11 @@ QUILL_VECTOR_KERNEL void addLanes(const QRgb *row, quint32 *even, quint32 *odd, 
 // Mixes two pixels lane by lane (alpha too), weight 0..256 towards b, rounded.
 inline QRgb mixed(QRgb a, QRgb b, quint32 weight) {
   const quint32 keep = 256 - weight;
-  const quint32 even = (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
-  const quint32 odd = ((((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
+  const quint32 even =
+      (((a & 0xff00ffu) * keep + (b & 0xff00ffu) * weight + 0x800080u) >> 8) & 0xff00ffu;
+  const quint32 odd =
+      ((((a >> 8) & 0xff00ffu) * keep + ((b >> 8) & 0xff00ffu) * weight + 0x800080u) >> 8) &
+      0xff00ffu;
   return even | (odd << 8);
 }
 
@@ -76,7 +79,8 @@ QImage reducedImage(const QImage &image, int reduction) {
         }
         const quint32 count = quint32((right - left) * (bottom - top));
         auto mean = [count](quint32 lane) { return ((lane & 0xffffu) + count / 2) / count; };
-        to[x] = mean(evenSum) | (mean(oddSum) << 8) | (mean(evenSum >> 16) << 16) | (mean(oddSum >> 16) << 24);
+        to[x] = mean(evenSum) | (mean(oddSum) << 8) | (mean(evenSum >> 16) << 16) |
+                (mean(oddSum >> 16) << 24);
       }
     }
   });
@@ -85,13 +89,16 @@ QImage reducedImage(const QImage &image, int reduction) {
 
 // row = sharp mixed with kGlowMix of the glow between the rows upper and
 // lower of the widened glow, weight (0..256) towards lower.
-QUILL_VECTOR_KERNEL void mixGlow(QRgb *row, const QRgb *upper, const QRgb *lower, quint32 weight, int width) {
+QUILL_VECTOR_KERNEL void mixGlow(QRgb *row, const QRgb *upper, const QRgb *lower, quint32 weight,
+                                 int width) {
   constexpr quint32 keep = 256 - kGlowMix;
   for (int x = 0; x < width; ++x) {
     const QRgb g = mixed(upper[x], lower[x], weight);
     const QRgb a = row[x];
-    const quint32 evenBytes = (((a & 0xff00ffu) * keep + (g & 0xff00ffu) * kGlowMix) >> 8) & 0xff00ffu;
-    const quint32 oddBytes = ((((a >> 8) & 0xff00ffu) * keep + ((g >> 8) & 0xff00ffu) * kGlowMix) >> 8) & 0xff00ffu;
+    const quint32 evenBytes =
+        (((a & 0xff00ffu) * keep + (g & 0xff00ffu) * kGlowMix) >> 8) & 0xff00ffu;
+    const quint32 oddBytes =
+        ((((a >> 8) & 0xff00ffu) * keep + ((g >> 8) & 0xff00ffu) * kGlowMix) >> 8) & 0xff00ffu;
     row[x] = evenBytes | (oddBytes << 8);
   }
 }
@@ -133,7 +140,8 @@ QImage SoftGlowFilter::apply(const QImage &source) const {
   forEachRowBand(height, [&](int begin, int end) {
     for (int y = begin; y < end; ++y) {
       QRgb *row = sharpRows.row(y);
-      mixGlow(row, wideRows.row(down.index[y]), wideRows.row(down.index[y] + below), down.weight[y], width);
+      mixGlow(row, wideRows.row(down.index[y]), wideRows.row(down.index[y] + below), down.weight[y],
+              width);
       second->mapRow(row, row, width, y, height);
     }
   });

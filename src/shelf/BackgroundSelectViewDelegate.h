@@ -8,5 +8,6 @@ class TemplateBackgroundSelectView;
 class BackgroundSelectViewDelegate {
 public:
   virtual ~BackgroundSelectViewDelegate() = default;
-  virtual void selectViewDidSelectBackground(TemplateBackgroundSelectView *view, const QString &name) = 0;
+  virtual void selectViewDidSelectBackground(TemplateBackgroundSelectView *view,
+                                             const QString &name) = 0;
 };

@@ -11,9 +11,10 @@ constexpr QSizeF kCoverShape{205, 255};
 
 CoverPreviewView::CoverPreviewView(QGraphicsItem *parent)
     : QGraphicsWidget(parent),
-      m_titleUpdates(QStringLiteral("bookCoverTitleUpdateNotifi"), nullptr, this, [this](const Notification &note) {
-        setTitle(note.userInfo.value(QStringLiteral("title")).toString());
-      }) {}
+      m_titleUpdates(QStringLiteral("bookCoverTitleUpdateNotifi"), nullptr, this,
+                     [this](const Notification &note) {
+                       setTitle(note.userInfo.value(QStringLiteral("title")).toString());
+                     }) {}
 
 void CoverPreviewView::setCover(const QImage &cover) {
   m_cover = cover;
@@ -43,7 +44,8 @@ void CoverPreviewView::paint(QPainter *painter, const QStyleOptionGraphicsItem *
   painter->setBrush(QColor(0, 0, 0, 50));
   painter->drawRoundedRect(box.translated(3, 5), 8, 8);
   if (m_cover.isNull())
-    painter->drawPixmap(box, ShelfArtwork::plainCover(kCoverShape), QRectF(QPointF(), kCoverShape * 2));
+    painter->drawPixmap(box, ShelfArtwork::plainCover(kCoverShape),
+                        QRectF(QPointF(), kCoverShape * 2));
   else
     painter->drawImage(box, m_cover);
   // The name plate and title at the shelf's proportions, scaled to the preview.

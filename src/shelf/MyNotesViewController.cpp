@@ -27,7 +27,9 @@ const QString kCoverIdentifier = QStringLiteral("notebookCoverIdentifier");
 const QString kRowIdentifier = QStringLiteral("shelfRowIdentifier");
 const QString kPageName = QStringLiteral("我的笔记本");
 
-NoteBookManager &catalogue() { return NoteBookManager::sharedNoteBookManager(); }
+NoteBookManager &catalogue() {
+  return NoteBookManager::sharedNoteBookManager();
+}
 
 QNButton *barButton(const QString &normal, const QString &pressed) {
   return new QNButton(ShelfArtwork::icon(normal), ShelfArtwork::icon(pressed));
@@ -71,7 +73,9 @@ void MyNotesViewController::paint(QPainter *painter, const QStyleOptionGraphicsI
   painter->fillRect(rect(), ShelfArtwork::backdrop());
 }
 
-void MyNotesViewController::reloadData() { m_bookShelf->reloadData(); }
+void MyNotesViewController::reloadData() {
+  m_bookShelf->reloadData();
+}
 
 void MyNotesViewController::viewWillAppear(bool animated) {
   setEditState(false);
@@ -90,7 +94,8 @@ void MyNotesViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
 }
 
-bool MyNotesViewController::shouldAutorotateToInterfaceOrientation(Qt::ScreenOrientation orientation) const {
+bool MyNotesViewController::shouldAutorotateToInterfaceOrientation(
+    Qt::ScreenOrientation orientation) const {
   return orientation == Qt::PortraitOrientation || orientation == Qt::InvertedPortraitOrientation;
 }
 
@@ -104,12 +109,14 @@ void MyNotesViewController::setEditState(bool editing) {
   qnNavigationItem()->setRightBarItems({button});
 }
 
-void MyNotesViewController::edit() { setEditState(!m_bookShelf->isEditing()); }
+void MyNotesViewController::edit() {
+  setEditState(!m_bookShelf->isEditing());
+}
 
 void MyNotesViewController::addBook() {
   if (QNNavigationController *navigation = qnNavigationController())
-    navigation->pageJump(new NewBookController, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromBottom,
-                         false);
+    navigation->pageJump(new NewBookController, QVariant(), QNTransitionType::Push,
+                         QNTransitionSubtype::FromBottom, false);
 }
 
 void MyNotesViewController::editBook(const std::shared_ptr<NoteBook> &book) {
@@ -120,28 +127,39 @@ void MyNotesViewController::editBook(const std::shared_ptr<NoteBook> &book) {
   screen->setTitle(localizedString(QStringLiteral("EditBook")));
   screen->setNoteBook(book);
   screen->setSelectedTemplate(book->bookTemplate());
-  navigation->pageJump(screen, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromBottom, false);
+  navigation->pageJump(screen, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromBottom,
+                       false);
 }
 
 // The shelf's data source.
 
-int MyNotesViewController::numberOfBookInShelf(QNBookShelfView *) { return catalogue().count(); }
+int MyNotesViewController::numberOfBookInShelf(QNBookShelfView *) {
+  return catalogue().count();
+}
 
 int MyNotesViewController::numberOfBookPerRowForShelf(QNBookShelfView *shelf) {
   const Qt::ScreenOrientation orientation = shelf->orientation();
-  return orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation ? 4 : 3;
+  return orientation == Qt::LandscapeOrientation || orientation == Qt::InvertedLandscapeOrientation
+             ? 4
+             : 3;
 }
 
-qreal MyNotesViewController::rowHightOfShelfView(QNBookShelfView *) { return kRowHeight; }
+qreal MyNotesViewController::rowHightOfShelfView(QNBookShelfView *) {
+  return kRowHeight;
+}
 
-qreal MyNotesViewController::shelfViewLeftPaddingOfRow(QNBookShelfView *, int) { return 50; }
+qreal MyNotesViewController::shelfViewLeftPaddingOfRow(QNBookShelfView *, int) {
+  return 50;
+}
 
 std::optional<QSizeF> MyNotesViewController::shelfViewCoverViewSizeInRow(QNBookShelfView *, int) {
   return NoteBookCover::kSize;
 }
 
-QNBookCoverView *MyNotesViewController::shelfViewCoverForBookAtIndex(QNBookShelfView *shelf, int index) {
-  auto *cover = static_cast<NoteBookCover *>(shelf->dequeueReusableCoverWithIdentifier(kCoverIdentifier));
+QNBookCoverView *MyNotesViewController::shelfViewCoverForBookAtIndex(QNBookShelfView *shelf,
+                                                                     int index) {
+  auto *cover =
+      static_cast<NoteBookCover *>(shelf->dequeueReusableCoverWithIdentifier(kCoverIdentifier));
   if (!cover) {
     cover = new NoteBookCover(QRectF(), &m_pictures);
     cover->setIdentifier(kCoverIdentifier);
@@ -202,7 +220,8 @@ void MyNotesViewController::shelfViewRemoveBookAtIndex(QNBookShelfView *, int in
 // come in one after another. Its pictures take no touches, and leave when done.
 
 void MyNotesViewController::beginSplash() {
-  QGraphicsItem *root = qnNavigationController() ? static_cast<QGraphicsItem *>(qnNavigationController()) : this;
+  QGraphicsItem *root =
+      qnNavigationController() ? static_cast<QGraphicsItem *>(qnNavigationController()) : this;
   const QRectF bounds = root->boundingRect();
   m_splashing = true;
   placeBird();
@@ -225,23 +244,25 @@ void MyNotesViewController::beginSplash() {
   logo->setScale(2);
   logo->setPos(bounds.center() - logo->boundingRect().center());
 
-  animateValue(this, 0, 1, kSplashStepMs,
-          [background](qreal t) {
-            background->setScale(1 + t);
-            background->setOpacity(1 - t);
-          },
-          [this, background, logo] {
-            delete background;
-            animateValue(this, 0, 1, kSplashStepMs,
-                    [this, logo](qreal t) {
-                      logo->setOpacity(1 - t);
-                      m_bird->setOpacity(t);
-                    },
-                    [this, logo] {
-                      delete logo;
-                      finishSplash();
-                    });
-          });
+  animateValue(
+      this, 0, 1, kSplashStepMs,
+      [background](qreal t) {
+        background->setScale(1 + t);
+        background->setOpacity(1 - t);
+      },
+      [this, background, logo] {
+        delete background;
+        animateValue(
+            this, 0, 1, kSplashStepMs,
+            [this, logo](qreal t) {
+              logo->setOpacity(1 - t);
+              m_bird->setOpacity(t);
+            },
+            [this, logo] {
+              delete logo;
+              finishSplash();
+            });
+      });
 }
 
 void MyNotesViewController::skipSplash() {

@@ -32,7 +32,9 @@ const QString kCoverIdentifier = QStringLiteral("coverIdentifier");
 const QString kBackIdentifier = QStringLiteral("backIdentifier");
 const QColor kInk(56, 37, 32);
 
-TemplateManager &templates() { return TemplateManager::sharedTemplateManager(); }
+TemplateManager &templates() {
+  return TemplateManager::sharedTemplateManager();
+}
 
 QFont systemFont(int points) {
   QFont font;
@@ -63,12 +65,14 @@ protected:
 
 NewBookController::NewBookController(QGraphicsItem *parent)
     : BaseViewController(parent),
-      m_noteBook(std::make_shared<NoteBook>(NoteBookManager::sharedNoteBookManager().newNoteBookIdentifier())),
+      m_noteBook(std::make_shared<NoteBook>(
+          NoteBookManager::sharedNoteBookManager().newNoteBookIdentifier())),
       m_content(new QGraphicsWidget(this)), m_templateList(new QNBookShelfView(m_content)),
       m_pager(new QNPagingView(m_content)), m_titleField(new TitleField(m_content)),
-      m_doneButton(new QNButton(ShelfArtwork::plate(QSizeF(175, 45), QColor(122, 84, 52), QColor(90, 60, 34), 10),
-                                ShelfArtwork::plate(QSizeF(175, 45), QColor(92, 60, 34), QColor(70, 44, 24), 10),
-                                m_content)) {
+      m_doneButton(new QNButton(
+          ShelfArtwork::plate(QSizeF(175, 45), QColor(122, 84, 52), QColor(90, 60, 34), 10),
+          ShelfArtwork::plate(QSizeF(175, 45), QColor(92, 60, 34), QColor(70, 44, 24), 10),
+          m_content)) {
   setTitle(localizedString(QStringLiteral("NEW NOTEBOOK")));
   setFlag(ItemClipsChildrenToShape);
   m_content->setFlag(ItemHasNoContents);
@@ -80,7 +84,8 @@ NewBookController::NewBookController(QGraphicsItem *parent)
   m_titleField->setPos(417, 655);
   m_titleField->setTextWidth(175);
   m_titleField->setZValue(1);
-  connect(m_titleField->document(), &QTextDocument::contentsChanged, this, &NewBookController::textDidChange);
+  connect(m_titleField->document(), &QTextDocument::contentsChanged, this,
+          &NewBookController::textDidChange);
   m_doneButton->setPos(362, 715);
   m_doneButton->setTitle(localizedString(QStringLiteral("DONE")));
   connect(m_doneButton, &QNButton::clicked, this, &NewBookController::done);
@@ -108,7 +113,8 @@ void NewBookController::setNoteBook(const std::shared_ptr<NoteBook> &book) {
 void NewBookController::setSelectedTemplate(std::unique_ptr<BookTemplate> chosen) {
   if (!chosen)
     return;
-  const bool different = !m_selectedTemplate || m_selectedTemplate->templateName != chosen->templateName;
+  const bool different =
+      !m_selectedTemplate || m_selectedTemplate->templateName != chosen->templateName;
   m_selectedTemplate = std::move(chosen);
   int row = -1;
   for (int i = 0; i < templates().templateCount() && row < 0; ++i) {
@@ -120,21 +126,26 @@ void NewBookController::setSelectedTemplate(std::unique_ptr<BookTemplate> chosen
     m_pager->reloadPages();
 }
 
-QString NewBookController::titleText() const { return m_titleField->toPlainText(); }
+QString NewBookController::titleText() const {
+  return m_titleField->toPlainText();
+}
 
-void NewBookController::setTitleText(const QString &text) { m_titleField->setPlainText(text); }
+void NewBookController::setTitleText(const QString &text) {
+  m_titleField->setPlainText(text);
+}
 
 void NewBookController::textDidChange() {
   // One line only: a pasted line break becomes a space.
   const QString text = titleText();
   if (text.contains(QLatin1Char('\n')) || text.contains(QChar::ParagraphSeparator)) {
     QString single = text;
-    single.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    single.replace(QLatin1Char('\n'), QLatin1Char(' '))
+        .replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     setTitleText(single);
     return;
   }
-  NotificationCenter::defaultCenter().postNotification(QStringLiteral("bookCoverTitleUpdateNotifi"), this,
-                                                       {{QStringLiteral("title"), text}});
+  NotificationCenter::defaultCenter().postNotification(QStringLiteral("bookCoverTitleUpdateNotifi"),
+                                                       this, {{QStringLiteral("title"), text}});
 }
 
 void NewBookController::keyboardVisibilityChanged() {
@@ -157,7 +168,8 @@ void NewBookController::viewWillDisappear(bool animated) {
 
 void NewBookController::back() {
   if (QNNavigationController *navigation = qnNavigationController())
-    navigation->pageBack(nullptr, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromTop, true);
+    navigation->pageBack(nullptr, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromTop,
+                         true);
 }
 
 void NewBookController::done() {
@@ -171,13 +183,15 @@ void NewBookController::done() {
   NoteBookManager &catalogue = NoteBookManager::sharedNoteBookManager();
   if (!catalogue.addNoteBook(m_noteBook)) {
     QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                localizedString(QStringLiteral("Notebook Not Saved")), QNAlertTypeNotice);
+                                localizedString(QStringLiteral("Notebook Not Saved")),
+                                QNAlertTypeNotice);
     return;
   }
   m_noteBook->setBookCover(m_selectedTemplate->bookCover());
   if (QNNavigationController *navigation = qnNavigationController())
-    navigation->pageBack(nullptr, QVariantMap{{QStringLiteral("newNoteBook"), QVariant::fromValue(m_noteBook)}},
-                         QNTransitionType::Push, QNTransitionSubtype::FromTop, true);
+    navigation->pageBack(
+        nullptr, QVariantMap{{QStringLiteral("newNoteBook"), QVariant::fromValue(m_noteBook)}},
+        QNTransitionType::Push, QNTransitionSubtype::FromTop, true);
 }
 
 void NewBookController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
@@ -185,7 +199,8 @@ void NewBookController::paint(QPainter *painter, const QStyleOptionGraphicsItem 
   painter->fillRect(bounds, ShelfArtwork::backdrop());
   const QPixmap logo = ShelfArtwork::icon(QStringLiteral("logo_dark"));
   painter->setOpacity(0.35);
-  painter->drawPixmap(QPointF(bounds.center().x() - logo.width() / logo.devicePixelRatio() / 2, bounds.bottom() - 110),
+  painter->drawPixmap(QPointF(bounds.center().x() - logo.width() / logo.devicePixelRatio() / 2,
+                              bounds.bottom() - 110),
                       logo);
   painter->setOpacity(1);
   painter->translate(m_content->pos());
@@ -211,14 +226,18 @@ void NewBookController::paint(QPainter *painter, const QStyleOptionGraphicsItem 
 
 // The template list.
 
-int NewBookController::numberOfBookInShelf(QNBookShelfView *) { return templates().templateCount(); }
+int NewBookController::numberOfBookInShelf(QNBookShelfView *) {
+  return templates().templateCount();
+}
 
 std::optional<QSizeF> NewBookController::shelfViewCoverViewSizeInRow(QNBookShelfView *, int) {
   return QSizeF(222, 64);
 }
 
-QNBookCoverView *NewBookController::shelfViewCoverForBookAtIndex(QNBookShelfView *shelf, int index) {
-  auto *cell = static_cast<TemplateCell *>(shelf->dequeueReusableCoverWithIdentifier(kCellIdentifier));
+QNBookCoverView *NewBookController::shelfViewCoverForBookAtIndex(QNBookShelfView *shelf,
+                                                                 int index) {
+  auto *cell =
+      static_cast<TemplateCell *>(shelf->dequeueReusableCoverWithIdentifier(kCellIdentifier));
   if (!cell) {
     cell = new TemplateCell;
     cell->setIdentifier(kCellIdentifier);
@@ -242,10 +261,12 @@ void NewBookController::highlightRow(int row) {
 
 // The pager: the cover preview, then the backgrounds.
 
-QGraphicsWidget *NewBookController::PagingViewViewAtIndex(QNPagingView *pager, int index, QString *identifier) {
+QGraphicsWidget *NewBookController::PagingViewViewAtIndex(QNPagingView *pager, int index,
+                                                          QString *identifier) {
   if (index == 0) {
     *identifier = kCoverIdentifier;
-    auto *preview = static_cast<CoverPreviewView *>(pager->dequeueReusablePageWithIdentifier(kCoverIdentifier));
+    auto *preview =
+        static_cast<CoverPreviewView *>(pager->dequeueReusablePageWithIdentifier(kCoverIdentifier));
     if (!preview)
       preview = new CoverPreviewView;
     preview->coverUpdateAction = nullptr;
@@ -258,7 +279,8 @@ QGraphicsWidget *NewBookController::PagingViewViewAtIndex(QNPagingView *pager, i
     return preview;
   }
   *identifier = kBackIdentifier;
-  auto *picker = static_cast<TemplateBackgroundSelectView *>(pager->dequeueReusablePageWithIdentifier(kBackIdentifier));
+  auto *picker = static_cast<TemplateBackgroundSelectView *>(
+      pager->dequeueReusablePageWithIdentifier(kBackIdentifier));
   if (!picker)
     picker = new TemplateBackgroundSelectView;
   picker->setDelegate(this);
@@ -268,7 +290,8 @@ QGraphicsWidget *NewBookController::PagingViewViewAtIndex(QNPagingView *pager, i
   return picker;
 }
 
-void NewBookController::selectViewDidSelectBackground(TemplateBackgroundSelectView *, const QString &name) {
+void NewBookController::selectViewDidSelectBackground(TemplateBackgroundSelectView *,
+                                                      const QString &name) {
   if (!m_selectedTemplate)
     return;
   m_selectedTemplate->templateFileName = name;

@@ -68,9 +68,11 @@ public:
 
   // The pager.
   int NumberOfPageInPagingView(QNPagingView *) override { return 2; }
-  QGraphicsWidget *PagingViewViewAtIndex(QNPagingView *pager, int index, QString *identifier) override;
+  QGraphicsWidget *PagingViewViewAtIndex(QNPagingView *pager, int index,
+                                         QString *identifier) override;
 
-  void selectViewDidSelectBackground(TemplateBackgroundSelectView *view, const QString &name) override;
+  void selectViewDidSelectBackground(TemplateBackgroundSelectView *view,
+                                     const QString &name) override;
 
 private:
   void textDidChange();

@@ -11,8 +11,8 @@
 #include "store/NoteBook.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 const QColor kInk(56, 37, 32);
@@ -25,7 +25,8 @@ QFont systemFont(int points) {
 
 QNButton *badgeButton(const char *name, int tag, QGraphicsItem *parent) {
   const QString normal = QString::fromLatin1(name);
-  auto *button = new QNButton(ShelfArtwork::icon(normal), ShelfArtwork::icon(normal + QLatin1Char('s')), parent);
+  auto *button = new QNButton(ShelfArtwork::icon(normal),
+                              ShelfArtwork::icon(normal + QLatin1Char('s')), parent);
   if (button->size().isEmpty())
     button->setSize(QSizeF(28, 28));
   button->setData(0, tag);
@@ -35,7 +36,8 @@ QNButton *badgeButton(const char *name, int tag, QGraphicsItem *parent) {
 }
 } // namespace
 
-NoteBookCover::NoteBookCover(const QRectF &frame, CoverPictureCache *pictures, QGraphicsItem *parent)
+NoteBookCover::NoteBookCover(const QRectF &frame, CoverPictureCache *pictures,
+                             QGraphicsItem *parent)
     : QNBookCoverView(QRectF(frame.topLeft(), kSize), parent), m_pictures(pictures),
       m_deleteButton(badgeButton("book_delete_btn", 100, this)),
       m_editButton(badgeButton("cover_edit_btn", 101, this)) {
@@ -68,14 +70,13 @@ void NoteBookCover::setIsEditing(bool editing) {
 void NoteBookCover::deleteBook() {
   const QPointer<NoteBookCover> cover(this);
   const std::weak_ptr<NoteBook> asked = m_book;
-  auto *alert = new QNAlertView(localizedString(QStringLiteral("Delete Book")),
-                                localizedString(QStringLiteral("Delete Book Warning")), QNAlertTypeConfirm,
-                                [cover, asked] {
-                                  // The cover may have been reused for another notebook meanwhile.
-                                  if (cover && cover->delegate() && !asked.expired() &&
-                                      cover->book() == asked.lock())
-                                    cover->delegate()->deleteCover(cover);
-                                });
+  auto *alert = new QNAlertView(
+      localizedString(QStringLiteral("Delete Book")),
+      localizedString(QStringLiteral("Delete Book Warning")), QNAlertTypeConfirm, [cover, asked] {
+        // The cover may have been reused for another notebook meanwhile.
+        if (cover && cover->delegate() && !asked.expired() && cover->book() == asked.lock())
+          cover->delegate()->deleteCover(cover);
+      });
   alert->show();
 }
 
@@ -99,8 +100,9 @@ void NoteBookCover::paintCover(QPainter *painter) {
   for (; points > 14; --points) {
     const QFontMetricsF metrics(systemFont(points));
     const QStringList words = m_title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (std::all_of(words.begin(), words.end(),
-                    [&](const QString &word) { return metrics.horizontalAdvance(word) <= titleBox.width(); }))
+    if (std::all_of(words.begin(), words.end(), [&](const QString &word) {
+          return metrics.horizontalAdvance(word) <= titleBox.width();
+        }))
       break;
   }
   painter->setFont(systemFont(points));

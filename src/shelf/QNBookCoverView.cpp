@@ -58,7 +58,9 @@ void QNBookCoverView::setFrame(const QRectF &frame) {
   sizeChanged();
 }
 
-QRectF QNBookCoverView::boundingRect() const { return QRectF(QPointF(), m_size); }
+QRectF QNBookCoverView::boundingRect() const {
+  return QRectF(QPointF(), m_size);
+}
 
 void QNBookCoverView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   paintCover(painter);
@@ -89,7 +91,9 @@ void QNBookCoverView::setIsEditing(bool editing) {
     m_maskView->setVisible(false);
 }
 
-bool QNBookCoverView::isEditing() const { return m_delegate ? m_delegate->isEditing() : m_editing; }
+bool QNBookCoverView::isEditing() const {
+  return m_delegate ? m_delegate->isEditing() : m_editing;
+}
 
 void QNBookCoverView::setIsHold(bool hold) {
   if (hold == m_hold)

@@ -19,7 +19,9 @@ void QNBookShelfCell::setFrame(const QRectF &frame) {
   m_size = frame.size();
 }
 
-QRectF QNBookShelfCell::boundingRect() const { return QRectF(QPointF(), m_size); }
+QRectF QNBookShelfCell::boundingRect() const {
+  return QRectF(QPointF(), m_size);
+}
 
 void QNBookShelfCell::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   if (!m_background.isNull())

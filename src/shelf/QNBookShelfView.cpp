@@ -97,8 +97,9 @@ void QNBookShelfView::updateShelfFlags() {
     m_paddingHeight = m_dataSource->shelfViewPaddingHightOfRow(this, 0);
     m_marginWidth = m_dataSource->shelfViewLeftPaddingOfRow(this, 0);
     const std::optional<QSizeF> size = m_dataSource->shelfViewCoverViewSizeInRow(this, 0);
-    m_coverSize = size ? *size
-                       : QSizeF((width - 2 * m_marginWidth) / m_numberPerRow, m_rowHight - m_paddingHeight);
+    m_coverSize =
+        size ? *size
+             : QSizeF((width - 2 * m_marginWidth) / m_numberPerRow, m_rowHight - m_paddingHeight);
   } else {
     m_coverCount = 0;
   }
@@ -111,10 +112,11 @@ void QNBookShelfView::updateShelfFlags() {
   m_cellLayer->resize(width, m_contentHeight);
   m_coverLayer->resize(width, m_contentHeight);
   // One cover per row has no gap to spread.
-  m_paddingWidth = m_numberPerRow > 1 ? std::max(0.0, (width - 2 * m_marginWidth -
-                                                       m_numberPerRow * m_coverSize.width()) /
-                                                          (m_numberPerRow - 1))
-                                      : 0;
+  m_paddingWidth =
+      m_numberPerRow > 1
+          ? std::max(0.0, (width - 2 * m_marginWidth - m_numberPerRow * m_coverSize.width()) /
+                              (m_numberPerRow - 1))
+          : 0;
   updateVisibleRange();
 }
 
@@ -131,7 +133,8 @@ void QNBookShelfView::updateVisibleRange() {
     m_visibleRange = {location, 0};
     return;
   }
-  m_visibleRange = {location, std::min(m_numberPerRow * m_visibleRows.length, m_coverCount - location)};
+  m_visibleRange = {location,
+                    std::min(m_numberPerRow * m_visibleRows.length, m_coverCount - location)};
 }
 
 QRectF QNBookShelfView::frameForIndex(int index) const {
@@ -156,7 +159,9 @@ int QNBookShelfView::indexOfRect(const QRectF &rect) const {
   return std::clamp(column + m_numberPerRow * row, 0, std::max(0, m_coverCount - 1));
 }
 
-qreal QNBookShelfView::largestOffset() const { return std::max(0.0, m_contentHeight - size().height()); }
+qreal QNBookShelfView::largestOffset() const {
+  return std::max(0.0, m_contentHeight - size().height());
+}
 
 void QNBookShelfView::setContentOffset(qreal y) {
   y = std::clamp(y, 0.0, largestOffset());
@@ -186,7 +191,8 @@ void QNBookShelfView::scrollToIndex(int index, bool animated) {
     return;
   }
   m_scrollAnimation = animateValue(
-      this, m_offset, y, 300, [this](qreal to) { setContentOffset(to); }, {}, QEasingCurve::InOutQuad);
+      this, m_offset, y, 300, [this](qreal to) { setContentOffset(to); }, {},
+      QEasingCurve::InOutQuad);
 }
 
 bool QNBookShelfView::isShowingIndex(int index) {
@@ -263,7 +269,8 @@ void QNBookShelfView::tileRows() {
     delete m_recycledCellBgs.back();
     m_recycledCellBgs.pop_back();
   }
-  for (int row = m_visibleRows.location; row < m_visibleRows.location + m_visibleRows.length; ++row) {
+  for (int row = m_visibleRows.location; row < m_visibleRows.location + m_visibleRows.length;
+       ++row) {
     if (isShowingRow(row))
       continue;
     QNBookShelfCell *cell = m_dataSource->shelfViewBackgroundOfRow(this, row);
@@ -339,8 +346,9 @@ void QNBookShelfView::hideCovers() {
 
 void QNBookShelfView::showCoversAnimated(bool animated) {
   std::vector<QNBookCoverView *> shown = m_covers;
-  std::sort(shown.begin(), shown.end(),
-            [](const QNBookCoverView *a, const QNBookCoverView *b) { return a->index() < b->index(); });
+  std::sort(shown.begin(), shown.end(), [](const QNBookCoverView *a, const QNBookCoverView *b) {
+    return a->index() < b->index();
+  });
   if (!animated || shown.empty()) {
     for (QNBookCoverView *cover : shown) {
       cover->setOpacity(1);
@@ -436,16 +444,22 @@ void QNBookShelfView::coverViewMoved(QNBookCoverView *cover) {
   cover->setIndex(to);
 }
 
-void QNBookShelfView::coverViewStoppedTracking(QNBookCoverView *) { stopAutoscroll(); }
+void QNBookShelfView::coverViewStoppedTracking(QNBookCoverView *) {
+  stopAutoscroll();
+}
 
 void QNBookShelfView::coverViewWasTapped(QNBookCoverView *cover) {
   if (m_delegate)
     m_delegate->shelfViewDidSelectBook(this, cover->index());
 }
 
-void QNBookShelfView::coverViewPanned(QNBookCoverView *, const QPointF &delta) { panBy(delta.y()); }
+void QNBookShelfView::coverViewPanned(QNBookCoverView *, const QPointF &delta) {
+  panBy(delta.y());
+}
 
-void QNBookShelfView::coverViewPanEnded(QNBookCoverView *) { flick(); }
+void QNBookShelfView::coverViewPanEnded(QNBookCoverView *) {
+  flick();
+}
 
 void QNBookShelfView::autoscrollForThumb(QNBookCoverView *cover) {
   m_autoscrollDistance = 0;
@@ -473,8 +487,8 @@ void QNBookShelfView::autoscrollTimerFired() {
     stopAutoscroll();
     return;
   }
-  const qreal distance =
-      std::clamp(m_autoscrollDistance, -m_offset, std::max(0.0, m_contentHeight - (m_offset + size().height())));
+  const qreal distance = std::clamp(m_autoscrollDistance, -m_offset,
+                                    std::max(0.0, m_contentHeight - (m_offset + size().height())));
   setContentOffset(m_offset + distance);
   m_autoscrollCover->moveByOffset(QPointF(0, distance));
 }
@@ -516,7 +530,9 @@ void QNBookShelfView::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
   panBy(event->scenePos().y() - event->lastScenePos().y());
 }
 
-void QNBookShelfView::mouseReleaseEvent(QGraphicsSceneMouseEvent *) { flick(); }
+void QNBookShelfView::mouseReleaseEvent(QGraphicsSceneMouseEvent *) {
+  flick();
+}
 
 void QNBookShelfView::wheelEvent(QGraphicsSceneWheelEvent *event) {
   setContentOffset(m_offset - event->delta() * m_rowHight / 360.0);

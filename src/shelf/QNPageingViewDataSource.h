@@ -12,5 +12,6 @@ class QNPageingViewDataSource {
 public:
   virtual ~QNPageingViewDataSource() = default;
   virtual int NumberOfPageInPagingView(QNPagingView *pager) = 0;
-  virtual QGraphicsWidget *PagingViewViewAtIndex(QNPagingView *pager, int index, QString *identifier) = 0;
+  virtual QGraphicsWidget *PagingViewViewAtIndex(QNPagingView *pager, int index,
+                                                 QString *identifier) = 0;
 };

@@ -17,7 +17,8 @@ constexpr qreal kDotSize = 8;
 constexpr qreal kDotGap = 16;
 } // namespace
 
-QNPagingView::QNPagingView(QGraphicsItem *parent) : QGraphicsWidget(parent), m_strip(new QGraphicsWidget(this)) {
+QNPagingView::QNPagingView(QGraphicsItem *parent)
+    : QGraphicsWidget(parent), m_strip(new QGraphicsWidget(this)) {
   setFlag(ItemClipsChildrenToShape);
   setFiltersChildEvents(true);
   setAcceptedMouseButtons(Qt::LeftButton);
@@ -155,7 +156,8 @@ void QNPagingView::scrollToPage(int page, bool animated) {
     return;
   }
   m_animation = animateValue(
-      this, m_offset, target, 300, [this](qreal x) { setContentOffset(x); }, {}, QEasingCurve::OutCubic);
+      this, m_offset, target, 300, [this](qreal x) { setContentOffset(x); }, {},
+      QEasingCurve::OutCubic);
 }
 
 void QNPagingView::snap(qreal velocity) {
@@ -201,7 +203,8 @@ bool QNPagingView::sceneEventFilter(QGraphicsItem *, QEvent *event) {
     return false;
   case QEvent::GraphicsSceneMouseMove: {
     const QPointF moved = mouse->scenePos() - m_pressPos;
-    if (!m_swiping && std::abs(moved.x()) > kSwipeSlack && std::abs(moved.x()) > 2 * std::abs(moved.y())) {
+    if (!m_swiping && std::abs(moved.x()) > kSwipeSlack &&
+        std::abs(moved.x()) > 2 * std::abs(moved.y())) {
       m_swiping = true;
       if (m_animation)
         m_animation->stop();

@@ -85,7 +85,8 @@ QPixmap ShelfArtwork::icon(const QString &name) {
   return ShellArtwork::picture(name, ShellArtwork::naturalSize(name));
 }
 
-QPixmap ShelfArtwork::plate(const QSizeF &size, const QColor &fill, const QColor &border, qreal radius) {
+QPixmap ShelfArtwork::plate(const QSizeF &size, const QColor &fill, const QColor &border,
+                            qreal radius) {
   QImage image = canvas(size);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -32,7 +32,8 @@ void paintArrow(QPainter *painter, const QPointF &centre, bool up) {
 }
 } // namespace
 
-TemplateBackgroundSelectView::TemplateBackgroundSelectView(QGraphicsItem *parent) : QGraphicsWidget(parent) {
+TemplateBackgroundSelectView::TemplateBackgroundSelectView(QGraphicsItem *parent)
+    : QGraphicsWidget(parent) {
   setFlag(ItemClipsChildrenToShape);
   setAcceptedMouseButtons(Qt::LeftButton);
   const TemplateManager &templates = TemplateManager::sharedTemplateManager();
@@ -114,7 +115,8 @@ QPixmap TemplateBackgroundSelectView::thumbnail(int index) {
   return picture;
 }
 
-void TemplateBackgroundSelectView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+void TemplateBackgroundSelectView::paint(QPainter *painter, const QStyleOptionGraphicsItem *,
+                                         QWidget *) {
   const qreal height = size().height();
   if (height <= 0)
     return;

@@ -24,7 +24,8 @@ void TemplateCell::setHighlighted(bool highlighted) {
 }
 
 void TemplateCell::paintCover(QPainter *painter) {
-  const QPixmap &picture = m_highlighted && !m_highLightedBgImage.isNull() ? m_highLightedBgImage : m_bgImage;
+  const QPixmap &picture =
+      m_highlighted && !m_highLightedBgImage.isNull() ? m_highLightedBgImage : m_bgImage;
   if (picture.isNull())
     return;
   painter->setRenderHint(QPainter::SmoothPixmapTransform);

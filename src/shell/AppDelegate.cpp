@@ -31,8 +31,8 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 // The analytics key issued for this application.
@@ -219,7 +219,8 @@ void AppDelegate::setApplicationIconBadgeNumber(int number) {
 void AppDelegate::watchApplicationState() {
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
     if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-      NotificationCenter::defaultCenter().postNotification(kApplicationDidEnterBackgroundNotification);
+      NotificationCenter::defaultCenter().postNotification(
+          kApplicationDidEnterBackgroundNotification);
   });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
     NotificationCenter::defaultCenter().postNotification(kApplicationWillTerminateNotification);
@@ -231,7 +232,8 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
   // A minimised window is the desktop's way of leaving the app.
   if (event->type() == QEvent::WindowStateChange && watched == mainWindow.get() &&
       mainWindow->isMinimized())
-    NotificationCenter::defaultCenter().postNotification(kApplicationDidEnterBackgroundNotification);
+    NotificationCenter::defaultCenter().postNotification(
+        kApplicationDidEnterBackgroundNotification);
   return QObject::eventFilter(watched, event);
 }
 

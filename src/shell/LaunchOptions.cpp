@@ -24,7 +24,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
                                       QStringLiteral("png"));
   const QCommandLineOption notebook(
       QStringLiteral("notebook"),
-      QStringLiteral("Open the <n>-th notebook of the shelf (1 is the first) in the editor at start."),
+      QStringLiteral(
+          "Open the <n>-th notebook of the shelf (1 is the first) in the editor at start."),
       QStringLiteral("n"));
   const QCommandLineOption push(
       QStringLiteral("push"),

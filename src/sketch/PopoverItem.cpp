@@ -55,8 +55,9 @@ void PopoverItem::presentFromRect(const QRectF &anchor, QGraphicsScene *scene, b
   const bool below = anchor.bottom() + kArrow + bubbleSize.height() <= area.bottom() ||
                      anchor.top() - kArrow - bubbleSize.height() < area.top();
   m_arrowTip = QPointF(anchor.center().x(), below ? anchor.bottom() : anchor.top());
-  m_bubble = QRectF(QPointF(x, below ? anchor.bottom() + kArrow : anchor.top() - kArrow - bubbleSize.height()),
-                    bubbleSize);
+  m_bubble = QRectF(
+      QPointF(x, below ? anchor.bottom() + kArrow : anchor.top() - kArrow - bubbleSize.height()),
+      bubbleSize);
   if (m_content)
     m_content->setPos(m_bubble.topLeft() + QPointF(kMargin, kMargin));
   m_shown = true;

@@ -41,7 +41,8 @@ private Q_SLOTS:
     QTest::newRow("waiting") << int(QNAlertTypeWaiting) << "SAVING" << QString();
     QTest::newRow("confirm") << int(QNAlertTypeConfirm) << "TIP"
                              << "Delete this page? The handwriting and widgets on it go too.";
-    QTest::newRow("notice") << int(QNAlertTypeNotice) << "TIP" << "Saved to the photo album";
+    QTest::newRow("notice") << int(QNAlertTypeNotice) << "TIP"
+                            << "Saved to the photo album";
     QTest::newRow("message") << int(QNAlertTypeMessage) << "NetWork Fail"
                              << "Please check the network connection and try again.";
   }
@@ -55,8 +56,7 @@ private Q_SLOTS:
       scene.addLine(40, y, 728, y, QPen(QColor(150, 190, 230), 1));
     auto &center = QNAlertCenter::sharedQNAlertCenter();
     center.setScene(&scene);
-    QPointer<QNAlertView> alert =
-        QNAlertView::alertWithTitle(localizedString(title), tip, type);
+    QPointer<QNAlertView> alert = QNAlertView::alertWithTitle(localizedString(title), tip, type);
     QTRY_COMPARE_WITH_TIMEOUT(alert->scale(), 1.0, 1000);
 
     QImage image(768, 1024, QImage::Format_ARGB32_Premultiplied);
@@ -77,7 +77,8 @@ private Q_SLOTS:
     if (!tip.isEmpty())
       QVERIFY(brightest(image, alert->mapRectToScene(alert->textRect()).toRect()) > 200);
     if (alert->confirmBtn()) {
-      const QColor ok = image.pixelColor(alert->confirmBtn()->sceneBoundingRect().toRect().topLeft() + QPoint(6, 8));
+      const QColor ok = image.pixelColor(
+          alert->confirmBtn()->sceneBoundingRect().toRect().topLeft() + QPoint(6, 8));
       QVERIFY2(ok.blue() > ok.red() + 60, qPrintable(ok.name()));
     }
     if (alert->indicator())

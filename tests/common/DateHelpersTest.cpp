@@ -68,9 +68,9 @@ private Q_SLOTS:
                               << QString("EE MMM dd HH:mm:ss ZZZ yyyy") << posted;
     QTest::newRow("timeline offset") << QString("Wed Aug 27 21:08:45 +0800 2008")
                                      << QString("EE MMM dd HH:mm:ss ZZZ yyyy") << posted;
-    QTest::newRow("quoted literal") << QString("2008-08-27T13:08:45")
-                                    << QString("yyyy-MM-dd'T'HH:mm:ss")
-                                    << QDateTime(QDate(2008, 8, 27), QTime(13, 8, 45));
+    QTest::newRow("quoted literal")
+        << QString("2008-08-27T13:08:45") << QString("yyyy-MM-dd'T'HH:mm:ss")
+        << QDateTime(QDate(2008, 8, 27), QTime(13, 8, 45));
     QTest::newRow("no match") << QString("yesterday") << QString("yyyy-MM-dd") << QDateTime();
     QTest::newRow("bad month") << QString("2008-13-01") << QString("yyyy-MM-dd") << QDateTime();
     QTest::newRow("unknown field") << QString("AD 2008") << QString("G yyyy") << QDateTime();

@@ -47,8 +47,8 @@ private Q_SLOTS:
                                  << QString("http://h/p?a=1&b=2");
     QTest::newRow("joins with &") << QString("http://h/p?x=0") << QVariantMap{{"a", "1"}}
                                   << QString("http://h/p?x=0&a=1");
-    QTest::newRow("value escapes ? and =") << QString("u") << QVariantMap{{"k?=", "v?=w"}}
-                                           << QString("u?k?==v%3F%3Dw");
+    QTest::newRow("value escapes ? and =")
+        << QString("u") << QVariantMap{{"k?=", "v?=w"}} << QString("u?k?==v%3F%3Dw");
     QTest::newRow("empty map") << QString("u") << QVariantMap{} << QString("u");
   }
   void queryBuilding() {

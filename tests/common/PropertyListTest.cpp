@@ -51,7 +51,8 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not a plist") << QByteArray("hello, world");
-    QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><str");
+    QTest::newRow("truncated") << QByteArray(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><str");
   }
   void badFilesReadAsNothing() {
     QFETCH(QByteArray, content);

@@ -16,9 +16,13 @@
 #include <QTimer>
 
 namespace {
-QNAlertCenter &center() { return QNAlertCenter::sharedQNAlertCenter(); }
+QNAlertCenter &center() {
+  return QNAlertCenter::sharedQNAlertCenter();
+}
 
-QPointF sceneCentre(const QGraphicsItem *item) { return item->sceneBoundingRect().center(); }
+QPointF sceneCentre(const QGraphicsItem *item) {
+  return item->sceneBoundingRect().center();
+}
 
 // A page item that counts the presses reaching it.
 class PressCounter : public QGraphicsRectItem {
@@ -80,7 +84,7 @@ private Q_SLOTS:
     QCOMPARE(center().alerts().size(), 1);
     QSignalSpy timedOut(timer, &QTimer::timeout);
     QVERIFY(timedOut.wait(5000));
-    QVERIFY(center().alerts().isEmpty()); // closed by the timeout
+    QVERIFY(center().alerts().isEmpty());           // closed by the timeout
     QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 600); // faded out, taken off and deleted
     QVERIFY(!center().maskView());
   }
@@ -122,8 +126,8 @@ private Q_SLOTS:
     auto *button = new PressCounter(0, 0, 768, 1024);
     window->scene->addItem(button);
     QPointer<QNAlertView> alert = shown("Wait", QNAlertTypeConfirm);
-    window->click({20, 20});     // on the mask
-    window->click({384, 460});   // on the panel, beside its buttons
+    window->click({20, 20});   // on the mask
+    window->click({384, 460}); // on the panel, beside its buttons
     QCOMPARE(button->presses, 0);
     QCOMPARE(center().alerts().size(), 1);
     center().dismissAlert(alert, false);
@@ -214,7 +218,8 @@ private Q_SLOTS:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alert.isNull());
     bool finished = false;
-    QNAlertCenter::taskWithAlert("SAVING", [] {}, [&] { finished = true; });
+    QNAlertCenter::taskWithAlert(
+        "SAVING", [] {}, [&] { finished = true; });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 2000);
   }
 

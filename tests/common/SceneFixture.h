@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QGraphicsRectItem>
-#include <QMouseEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>

@@ -23,8 +23,8 @@ private Q_SLOTS:
   }
 
   void childrenNestByName() {
-    const QVariantMap root = dictionaryWithXMLString(
-        "<r><one>1</one><two>a</two><two>b</two><two>c</two><empty/></r>");
+    const QVariantMap root =
+        dictionaryWithXMLString("<r><one>1</one><two>a</two><two>b</two><two>c</two><empty/></r>");
     QCOMPARE(root.value("one").toMap().value(value).toString(), QString("1"));
     const QVariantList twos = root.value("two").toList();
     QCOMPARE(twos.size(), 3);
@@ -43,7 +43,8 @@ private Q_SLOTS:
   }
 
   void cdataReplacesTextAndThenKeepsBytes() {
-    const QVariantMap root = dictionaryWithXMLString("<r>before<![CDATA[<b>]]>after<![CDATA[&]]></r>");
+    const QVariantMap root =
+        dictionaryWithXMLString("<r>before<![CDATA[<b>]]>after<![CDATA[&]]></r>");
     QCOMPARE(root.value(value).typeId(), int(QMetaType::QByteArray));
     QCOMPARE(root.value(value).toByteArray(), QByteArray("<b>&"));
   }

@@ -51,7 +51,8 @@ EditorFixture::~EditorFixture() {
 }
 
 QGraphicsObject *EditorFixture::viewForEdit(NoteBookTool *forTool) {
-  const bool drawing = forTool == PenTool::sharedPenTool() || forTool == MarkPenTool::sharedMarkPenTool() ||
+  const bool drawing = forTool == PenTool::sharedPenTool() ||
+                       forTool == MarkPenTool::sharedMarkPenTool() ||
                        forTool == RubberTool::sharedRubberTool();
   return drawing ? static_cast<QGraphicsObject *>(page->sketchView()) : page;
 }
@@ -64,7 +65,8 @@ void EditorFixture::notePageDidActiveWidget(NotePageView *, NoteBookWidget *widg
 void EditorFixture::setCurrentTool(NoteBookTool *next) {
   if (next == tool)
     return;
-  const bool drawing = !next || next == PenTool::sharedPenTool() || next == MarkPenTool::sharedMarkPenTool() ||
+  const bool drawing = !next || next == PenTool::sharedPenTool() ||
+                       next == MarkPenTool::sharedMarkPenTool() ||
                        next == RubberTool::sharedRubberTool();
   page->showSketchView(drawing);
   if (next)
@@ -89,12 +91,15 @@ std::unique_ptr<NotePage> EditorFixture::reread(const QString &identifier) {
   return book->pageWithIdentifer(identifier);
 }
 
-QString EditorFixture::resourcePath() const { return book->resourcePath(); }
+QString EditorFixture::resourcePath() const {
+  return book->resourcePath();
+}
 
 void EditorFixture::send(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
                          Qt::MouseButtons buttons) {
   const QPointF local = view.mapFromScene(page->mapToScene(point));
-  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons,
+                    Qt::NoModifier);
   QApplication::sendEvent(view.viewport(), &event);
 }
 
@@ -103,7 +108,9 @@ void EditorFixture::press(const QPointF &point, bool doubleClick) {
        Qt::LeftButton);
 }
 
-void EditorFixture::move(const QPointF &point) { send(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton); }
+void EditorFixture::move(const QPointF &point) {
+  send(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
+}
 
 void EditorFixture::release(const QPointF &point) {
   send(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);

@@ -70,6 +70,7 @@ public:
   std::vector<Notification> notifications;
 
 private:
-  void send(QEvent::Type type, const QPointF &point, Qt::MouseButton button, Qt::MouseButtons buttons);
+  void send(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
+            Qt::MouseButtons buttons);
   NotificationObservation observation;
 };

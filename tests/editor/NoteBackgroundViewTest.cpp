@@ -28,9 +28,9 @@ private Q_SLOTS:
       QPoint at;
       QColor expected;
     } probes[] = {
-        {{2, 2}, Qt::red},     {{102, 2}, Qt::red},   {{202, 2}, Qt::red},  {{2, 62}, Qt::red},
-        {{202, 122}, Qt::red}, {{50, 30}, Qt::blue},  {{249, 129}, Qt::blue},
-        {{12, 62}, Qt::blue},  {{112, 122}, Qt::blue}, // cut-off last row still drawn
+        {{2, 2}, Qt::red},      {{102, 2}, Qt::red},  {{202, 2}, Qt::red},    {{2, 62}, Qt::red},
+        {{202, 122}, Qt::red},  {{50, 30}, Qt::blue}, {{249, 129}, Qt::blue}, {{12, 62}, Qt::blue},
+        {{112, 122}, Qt::blue}, // cut-off last row still drawn
     };
     for (const auto &probe : probes)
       QCOMPARE(out.pixelColor(probe.at), probe.expected);

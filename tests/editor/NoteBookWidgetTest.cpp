@@ -38,10 +38,12 @@ private Q_SLOTS:
     QTest::addColumn<QPointF>("start");
     QTest::addColumn<QPointF>("offset");
     QTest::addColumn<QPointF>("end");
-    QTest::newRow("left until 10 show") << QPointF(100, 300) << QPointF(-290, 0) << QPointF(-160, 300);
+    QTest::newRow("left until 10 show")
+        << QPointF(100, 300) << QPointF(-290, 0) << QPointF(-160, 300);
     QTest::newRow("right beyond 728") << QPointF(600, 300) << QPointF(200, 0) << QPointF(728, 300);
     QTest::newRow("up stops at -25") << QPointF(300, 10) << QPointF(0, -60) << QPointF(300, -20);
-    QTest::newRow("down stops at the bottom") << QPointF(300, 800) << QPointF(0, 100) << QPointF(300, 850);
+    QTest::newRow("down stops at the bottom")
+        << QPointF(300, 800) << QPointF(0, 100) << QPointF(300, 850);
     QTest::newRow("free move") << QPointF(300, 300) << QPointF(-50, 70) << QPointF(250, 370);
   }
   void textDragLimits() {

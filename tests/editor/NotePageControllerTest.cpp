@@ -17,12 +17,12 @@
 #include "shell/BaseViewController.h"
 #include "shell/QNNavigationController.h"
 #include "sketch/PenTool.h"
-#include "sketch/SketchView.h"
 #include "sketch/PopoverItem.h"
+#include "sketch/SketchView.h"
 #include "sketch/UndoManager.h"
+#include "store/FileChangeNotification.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
-#include "store/FileChangeNotification.h"
 #include "store/NotePage.h"
 #include "store/PageSaveJob.h"
 #include "store/WidgetData.h"
@@ -32,18 +32,18 @@
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSemaphore>
-#include <QThread>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <thread>
 #include <unistd.h>
@@ -81,8 +81,9 @@ struct EditorScreen {
     view.show();
     (void)QTest::qWaitForWindowExposed(&view);
     editor = new NotePageController;
-    navigation->pageJump(editor, QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                             {QStringLiteral("notePageIndex"), pageIndex}});
+    navigation->pageJump(editor,
+                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
+                                     {QStringLiteral("notePageIndex"), pageIndex}});
     navigation->finishTransition();
   }
 
@@ -97,9 +98,11 @@ struct EditorScreen {
 
   NotePageView *page() const { return editor->pageView(); }
 
-  void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button,
+            Qt::MouseButtons buttons) {
     const QPointF local = view.mapFromScene(scenePoint);
-    QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons,
+                      Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &event);
   }
   void tap(const QPointF &scenePoint) {
@@ -176,7 +179,8 @@ QImage red(int size) {
 }
 
 QString tip(const char *key) {
-  return localizedString(QStringLiteral("TIP")) + QLatin1Char('|') + localizedString(QLatin1String(key));
+  return localizedString(QStringLiteral("TIP")) + QLatin1Char('|') +
+         localizedString(QLatin1String(key));
 }
 
 // Whether withoutWriteAccess can work here: root must be able to act as "nobody".
@@ -228,7 +232,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("alerts");
     QTest::newRow("editable appends and turns") << true << 2 << "2/2" << QStringList();
-    QTest::newRow("read-only tells") << false << 1 << "1/1" << QStringList{tip("Already Be Last Page")};
+    QTest::newRow("read-only tells")
+        << false << 1 << "1/1" << QStringList{tip("Already Be Last Page")};
   }
   void lastPageRightArrow() {
     QFETCH(bool, editable);
@@ -275,7 +280,8 @@ private Q_SLOTS:
     if (drawFirst)
       s.drawStroke();
     bool sawNotice = false;
-    QMetaObject::Connection watch = connect(s.editor, &NotePageController::saveFinished, this, [&] { sawNotice = true; });
+    QMetaObject::Connection watch =
+        connect(s.editor, &NotePageController::saveFinished, this, [&] { sawNotice = true; });
     const bool noticeWhileSaving = [&] {
       s.tap(s.editor->nextPageButton());
       return s.alertTexts().contains(localizedString(QStringLiteral("SAVING")) + QLatin1Char('|'));
@@ -317,7 +323,8 @@ private Q_SLOTS:
   void swipeOnBottomBarTurns() {
     EditorScreen s(2);
     const QRectF bar = s.editor->bottomBar()->sceneBoundingRect();
-    const QPointF from(bar.center().x() + 120, bar.center().y()), to(bar.center().x() - 120, bar.center().y());
+    const QPointF from(bar.center().x() + 120, bar.center().y()),
+        to(bar.center().x() - 120, bar.center().y());
     s.send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     s.send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     s.send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
@@ -412,7 +419,8 @@ private Q_SLOTS:
       QFile::setPermissions(s.home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                QFile::ReadOther | QFile::ExeOther);
       // Not even the notebook's folders can be reached: the save writes nothing.
-      QuillTest::expectLogLine("page save: no folder for the page", qPrintable(shown->identifier()));
+      QuillTest::expectLogLine("page save: no folder for the page",
+                               qPrintable(shown->identifier()));
       withoutWriteAccess({s.book->homePath(), s.book->resourcePath()}, turn);
     } else {
       // Something in the way of the sketch file: the page file is written
@@ -475,7 +483,8 @@ private Q_SLOTS:
     EditorScreen s(1);
     s.makeEditable();
     s.drawStroke();
-    NotificationCenter::defaultCenter().postNotification(kApplicationDidEnterBackgroundNotification);
+    NotificationCenter::defaultCenter().postNotification(
+        kApplicationDidEnterBackgroundNotification);
     QVERIFY(!NotePage(s.book.get(), s.book->pageIdentifierAtIndex(0)).sketchImage().isNull());
   }
 
@@ -510,8 +519,9 @@ private Q_SLOTS:
     s.drawStroke();
     const QString first = s.book->pageIdentifierAtIndex(0);
     QList<QThread *> announcedOn;
-    NotificationObservation announcements(QuillSyncFileChangedNotification, nullptr, s.editor,
-                                          [&](const Notification &) { announcedOn.append(QThread::currentThread()); });
+    NotificationObservation announcements(
+        QuillSyncFileChangedNotification, nullptr, s.editor,
+        [&](const Notification &) { announcedOn.append(QThread::currentThread()); });
     HeldSave held;
     s.editor->setSaveWorker(held.worker());
     const int undos = s.page()->undoCount();
@@ -621,14 +631,16 @@ private Q_SLOTS:
   void recordsTheEditorCannotShowAreKept() {
     EditorScreen s(2);
     const QString first = s.book->pageIdentifierAtIndex(0);
-    const QByteArray sticker = R"({"className":"EmojiWidgetData","center":"{100, 100}","emojiIndex":2,"size":"{80, 80}"})";
+    const QByteArray sticker =
+        R"({"className":"EmojiWidgetData","center":"{100, 100}","emojiIndex":2,"size":"{80, 80}"})";
     const QByteArray future = R"({"className":"FutureWidgetData", "center" : "{5, 6}", "x": 1.50})";
     QFile file(s.book->homePath() + QLatin1Char('/') + first + QStringLiteral(".json"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{\"widgets\": [" + sticker + ", " + future + "]}");
     file.close();
     s.page()->setNotePage(s.book->pageAtIndex(1));
-    QuillTest::expectLogLine("page: widget record of no known kind, kept as it is", "FutureWidgetData");
+    QuillTest::expectLogLine("page: widget record of no known kind, kept as it is",
+                             "FutureWidgetData");
     s.page()->setNotePage(s.book->pageAtIndex(0));
     s.makeEditable();
     auto *box = new TextWidget(QRectF(100, 500, 300, 80));

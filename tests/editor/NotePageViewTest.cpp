@@ -19,8 +19,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPointingDevice>
 #include <QGraphicsPixmapItem>
+#include <QPointingDevice>
 #include <QTest>
 
 namespace {
@@ -55,7 +55,9 @@ void writeFile(const QString &path) {
   file.write("picture");
 }
 
-int count(const QStringList &list, const QString &entry) { return int(list.count(entry)); }
+int count(const QStringList &list, const QString &entry) {
+  return int(list.count(entry));
+}
 } // namespace
 
 class NotePageViewTest : public QObject {
@@ -211,7 +213,8 @@ private Q_SLOTS:
     const QStringList changes = f.fileChanges();
     QCOMPARE(count(changes, "DELETE 1000.png"), 2); // the resource copy and the temporary one
     QCOMPARE(changes.filter("DELETE").size(), 2);
-    QCOMPARE(f.notifications.back().userInfo.value("kNotebookIdentifier").toString(), f.book->identifier());
+    QCOMPARE(f.notifications.back().userInfo.value("kNotebookIdentifier").toString(),
+             f.book->identifier());
     QVERIFY(f.page->dataToClean().isEmpty());
     const auto stored = f.reread(page->identifier());
     QCOMPARE(stored->widgets().size(), size_t(1));
@@ -341,8 +344,9 @@ private Q_SLOTS:
     // The ghost leaves once the dimming is over.
     const auto ghostShown = [&] {
       const QList<QGraphicsItem *> children = f.page->childItems();
-      return std::any_of(children.cbegin(), children.cend(),
-                         [](QGraphicsItem *child) { return qgraphicsitem_cast<QGraphicsPixmapItem *>(child); });
+      return std::any_of(children.cbegin(), children.cend(), [](QGraphicsItem *child) {
+        return qgraphicsitem_cast<QGraphicsPixmapItem *>(child);
+      });
     };
     QTRY_VERIFY(!ghostShown());
     const QImage active = f.render();

@@ -14,10 +14,10 @@
 #include "store/TextWidgetData.h"
 
 #include <QDateTime>
-#include <QPainter>
 #include <QFile>
 #include <QGraphicsTextItem>
 #include <QInputMethodEvent>
+#include <QPainter>
 #include <QTest>
 #include <QTextCursor>
 
@@ -131,10 +131,12 @@ private Q_SLOTS:
     cursor.setPosition(11, QTextCursor::KeepAnchor);
     box->textView()->setTextCursor(cursor);
     TextTool::sharedTextTool()->setFont(systemFont(36));
-    QCOMPARE(runs(box->saveAttributeString()), (QStringList{"hello |18|#000000", "world|36|#000000"}));
+    QCOMPARE(runs(box->saveAttributeString()),
+             (QStringList{"hello |18|#000000", "world|36|#000000"}));
     QVERIFY(box->textView()->textCursor().hasSelection());
     TextTool::sharedTextTool()->setTextColor(Qt::blue);
-    QCOMPARE(runs(box->saveAttributeString()), (QStringList{"hello |18|#000000", "world|36|#0000ff"}));
+    QCOMPARE(runs(box->saveAttributeString()),
+             (QStringList{"hello |18|#000000", "world|36|#0000ff"}));
   }
 
   // Composing text is shown but not in the document; committed text is restyled.
@@ -319,7 +321,8 @@ private Q_SLOTS:
     scene.render(&painter);
     painter.end();
     QuillTest::keepSnapshot(picture, QStringLiteral("text-settings"));
-    QCOMPARE(TextToolSetController::kTextSizes, (std::array<int, 8>{12, 14, 18, 24, 36, 48, 60, 72}));
+    QCOMPARE(TextToolSetController::kTextSizes,
+             (std::array<int, 8>{12, 14, 18, 24, 36, 48, 60, 72}));
   }
 };
 

@@ -32,7 +32,9 @@ double masterCurveAt(double x) {
   const double u = 1 - t;
   return u * 150.0 + t * 255.0 + h1 * h1 / 6.0 * (u * u * u - u) * m1;
 }
-int rounded(double v) { return int(std::lround(v)); }
+int rounded(double v) {
+  return int(std::lround(v));
+}
 } // namespace
 
 class AcvReaderTest : public QObject {
@@ -103,17 +105,22 @@ private Q_SLOTS:
   void brokenOrMissingCurveFilesFilterNeutrally_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("truncated") << "truncated.acv" << "tone curve: read";
-    QTest::newRow("missing") << "missing.acv" << "filter resource: open";
-    QTest::newRow("outside the folder") << "../three-points.acv" << "filter resource: name";
+    QTest::newRow("truncated") << "truncated.acv"
+                               << "tone curve: read";
+    QTest::newRow("missing") << "missing.acv"
+                             << "filter resource: open";
+    QTest::newRow("outside the folder") << "../three-points.acv"
+                                        << "filter resource: name";
   }
   void brokenOrMissingCurveFilesFilterNeutrally() {
     QFETCH(QString, fileName);
     QFETCH(QString, logged);
     QTemporaryDir resources;
     QVERIFY(QDir(resources.path()).mkdir("filter"));
-    QVERIFY(QFile::copy(QUILL_TEST_DATA_DIR "/truncated.acv", resources.filePath("filter/truncated.acv")));
-    QVERIFY(QFile::copy(QUILL_TEST_DATA_DIR "/three-points.acv", resources.filePath("three-points.acv")));
+    QVERIFY(QFile::copy(QUILL_TEST_DATA_DIR "/truncated.acv",
+                        resources.filePath("filter/truncated.acv")));
+    QVERIFY(QFile::copy(QUILL_TEST_DATA_DIR "/three-points.acv",
+                        resources.filePath("three-points.acv")));
     const QString before = resourceFolder();
     setResourceFolder(resources.path());
     FilterResources::shared().clear();

@@ -17,7 +17,9 @@ struct Recorder : ImageFilterViewControllerDelegate {
   QList<QVariantMap> finished;
   int canceled = 0;
   void filterControllerCanceled(ImageFilterViewController *) override { ++canceled; }
-  void filterController(ImageFilterViewController *, const QVariantMap &info) override { finished.append(info); }
+  void filterController(ImageFilterViewController *, const QVariantMap &info) override {
+    finished.append(info);
+  }
 };
 
 QImage photo(const QSize &size) {
@@ -31,7 +33,8 @@ QImage photo(const QSize &size) {
   painter.setPen(Qt::NoPen);
   painter.drawRect(0, size.height() * 2 / 3, size.width(), size.height() / 3);
   painter.setBrush(QColor(255, 220, 100));
-  painter.drawEllipse(QPointF(size.width() * 0.7, size.height() * 0.3), size.height() * 0.1, size.height() * 0.1);
+  painter.drawEllipse(QPointF(size.width() * 0.7, size.height() * 0.3), size.height() * 0.1,
+                      size.height() * 0.1);
   return image;
 }
 
@@ -108,7 +111,8 @@ private Q_SLOTS:
     const QImage filtered = info.value("kFilteredImage").value<QImage>();
     QCOMPARE(filtered.size(), QSize(1600, 1200));
     const QRgb original = screen.controller->originImage().pixel(800, 100);
-    QCOMPARE(filtered.pixel(800, 100), qRgb(255 - qRed(original), 255 - qGreen(original), 255 - qBlue(original)));
+    QCOMPARE(filtered.pixel(800, 100),
+             qRgb(255 - qRed(original), 255 - qGreen(original), 255 - qBlue(original)));
     QCOMPARE(info.value("kFrameInWindow").toRectF(), QRectF(100, 50 + 75, 320, 240));
     QCOMPARE(info.value("UIImagePickerControllerMediaType").toString(), QString("public.image"));
     QCOMPARE(screen.controller->filteredImage(), filtered);

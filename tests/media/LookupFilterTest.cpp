@@ -20,7 +20,9 @@ namespace {
 struct Entry {
   double r, g, b;
 };
-Entry entry(int i, int j, int k) { return {i * i / 16.0, 4.0 * j, 255.0 - 4.0 * k}; }
+Entry entry(int i, int j, int k) {
+  return {i * i / 16.0, 4.0 * j, 255.0 - 4.0 * k};
+}
 
 QImage handMadeTable() {
   QImage table(512, 512, QImage::Format_RGB32);
@@ -36,15 +38,20 @@ QImage handMadeTable() {
 // The expected colour in floating point: bilinear in red and green within
 // the two nearest blue slices, then linear between them.
 Entry expected(QRgb colour) {
-  const double r = qRed(colour) * 63.0 / 255.0, g = qGreen(colour) * 63.0 / 255.0, b = qBlue(colour) * 63.0 / 255.0;
+  const double r = qRed(colour) * 63.0 / 255.0, g = qGreen(colour) * 63.0 / 255.0,
+               b = qBlue(colour) * 63.0 / 255.0;
   const int r0 = int(r), g0 = int(g), b0 = int(b);
   const int r1 = std::min(r0 + 1, 63), g1 = std::min(g0 + 1, 63), b1 = std::min(b0 + 1, 63);
-  auto at = [](int i, int j, int k) { const Entry e = entry(i, j, k); return Entry{std::floor(e.r), e.g, e.b}; };
+  auto at = [](int i, int j, int k) {
+    const Entry e = entry(i, j, k);
+    return Entry{std::floor(e.r), e.g, e.b};
+  };
   auto lerp = [](Entry a, Entry c, double t) {
     return Entry{a.r + (c.r - a.r) * t, a.g + (c.g - a.g) * t, a.b + (c.b - a.b) * t};
   };
   auto slice = [&](int k) {
-    return lerp(lerp(at(r0, g0, k), at(r1, g0, k), r - r0), lerp(at(r0, g1, k), at(r1, g1, k), r - r0), g - g0);
+    return lerp(lerp(at(r0, g0, k), at(r1, g0, k), r - r0),
+                lerp(at(r0, g1, k), at(r1, g1, k), r - r0), g - g0);
   };
   return lerp(slice(b0), slice(b1), b - b0);
 }
@@ -70,15 +77,20 @@ private Q_SLOTS:
     QCOMPARE(filtered.size(), picture.size());
     const Entry want = expected(colour);
     const QRgb got = filtered.pixel(2, 1);
-    QVERIFY2(std::abs(qRed(got) - want.r) <= 1.5, qPrintable(QString::number(qRed(got)) + " vs " + QString::number(want.r)));
-    QVERIFY2(std::abs(qGreen(got) - want.g) <= 1.5, qPrintable(QString::number(qGreen(got)) + " vs " + QString::number(want.g)));
-    QVERIFY2(std::abs(qBlue(got) - want.b) <= 1.5, qPrintable(QString::number(qBlue(got)) + " vs " + QString::number(want.b)));
+    QVERIFY2(std::abs(qRed(got) - want.r) <= 1.5,
+             qPrintable(QString::number(qRed(got)) + " vs " + QString::number(want.r)));
+    QVERIFY2(std::abs(qGreen(got) - want.g) <= 1.5,
+             qPrintable(QString::number(qGreen(got)) + " vs " + QString::number(want.g)));
+    QVERIFY2(std::abs(qBlue(got) - want.b) <= 1.5,
+             qPrintable(QString::number(qBlue(got)) + " vs " + QString::number(want.b)));
   }
 
   void keepsTheAlphaOfTranslucentPictures() {
     QImage picture(2, 2, QImage::Format_ARGB32);
     picture.fill(qRgba(0, 0, 0, 128));
-    const QImage filtered = QNLookupFilter(handMadeTable()).apply(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const QImage filtered =
+        QNLookupFilter(handMadeTable())
+            .apply(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     const QRgb got = filtered.convertToFormat(QImage::Format_ARGB32).pixel(0, 0);
     QCOMPARE(qAlpha(got), 128);
     QVERIFY(std::abs(qBlue(got) - 255) <= 2); // black maps to blue 255

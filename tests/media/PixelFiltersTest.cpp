@@ -23,9 +23,12 @@ QImage filled(int width, int height, QRgb colour) {
   image.fill(colour);
   return image;
 }
-int channelValue(double v) { return int(std::lround(std::clamp(v, 0.0, 255.0))); }
+int channelValue(double v) {
+  return int(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 bool near(QRgb got, QRgb want, int tolerance) {
-  return std::abs(qRed(got) - qRed(want)) <= tolerance && std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
+  return std::abs(qRed(got) - qRed(want)) <= tolerance &&
+         std::abs(qGreen(got) - qGreen(want)) <= tolerance &&
          std::abs(qBlue(got) - qBlue(want)) <= tolerance;
 }
 // Colours that change in both directions, with translucent pixels when asked.
@@ -33,11 +36,14 @@ QImage varied(int width, int height, bool translucent) {
   QImage image(width, height, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      image.setPixel(x, y, qRgba((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (y * 29) % 256,
-                                 translucent ? (x * 7 + y * 13) % 256 : 255));
+      image.setPixel(x, y,
+                     qRgba((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (y * 29) % 256,
+                           translucent ? (x * 7 + y * 13) % 256 : 255));
   return translucent ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
 }
-QString text(QRgb c) { return QString("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
+QString text(QRgb c) {
+  return QString("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
 } // namespace
 
 class PixelFiltersTest : public QObject {
@@ -55,17 +61,22 @@ private Q_SLOTS:
                                << qRgb(10, 200, 30) << qRgb(245, 55, 225);
     QTest::newRow("grey scale") << MakeFilter([] { return SaturationFilter::greyScale(); })
                                 << qRgb(200, 100, 50) << qRgb(grey, grey, grey);
-    QTest::newRow("saturation 0") << MakeFilter([] { return std::make_shared<SaturationFilter>(0.0f); })
-                                  << qRgb(200, 100, 50) << qRgb(grey, grey, grey);
+    QTest::newRow("saturation 0") << MakeFilter([] {
+      return std::make_shared<SaturationFilter>(0.0f);
+    }) << qRgb(200, 100, 50) << qRgb(grey, grey, grey);
     QTest::newRow("saturation 0.5")
         << MakeFilter([] { return std::make_shared<SaturationFilter>(0.5f); }) << qRgb(200, 100, 50)
-        << qRgb(channelValue((lum + 200) / 2), channelValue((lum + 100) / 2), channelValue((lum + 50) / 2));
-    QTest::newRow("saturation 1") << MakeFilter([] { return std::make_shared<SaturationFilter>(1.0f); })
-                                  << qRgb(200, 100, 50) << qRgb(200, 100, 50);
-    QTest::newRow("brightness -0.01") << MakeFilter([] { return ChannelTableFilter::brightness(-0.01f); })
-                                      << qRgb(100, 0, 255) << qRgb(channelValue(100 - 2.55), 0, channelValue(255 - 2.55));
-    QTest::newRow("brightness 0.5") << MakeFilter([] { return ChannelTableFilter::brightness(0.5f); })
-                                    << qRgb(200, 20, 0) << qRgb(255, channelValue(20 + 127.5), 128);
+        << qRgb(channelValue((lum + 200) / 2), channelValue((lum + 100) / 2),
+                channelValue((lum + 50) / 2));
+    QTest::newRow("saturation 1") << MakeFilter([] {
+      return std::make_shared<SaturationFilter>(1.0f);
+    }) << qRgb(200, 100, 50) << qRgb(200, 100, 50);
+    QTest::newRow("brightness -0.01")
+        << MakeFilter([] { return ChannelTableFilter::brightness(-0.01f); }) << qRgb(100, 0, 255)
+        << qRgb(channelValue(100 - 2.55), 0, channelValue(255 - 2.55));
+    QTest::newRow("brightness 0.5")
+        << MakeFilter([] { return ChannelTableFilter::brightness(0.5f); }) << qRgb(200, 20, 0)
+        << qRgb(255, channelValue(20 + 127.5), 128);
     QTest::newRow("contrast 1.5") << MakeFilter([] { return ChannelTableFilter::contrast(1.5f); })
                                   << qRgb(100, 200, 128) << qRgb(86, 236, 128);
     QTest::newRow("contrast 2") << MakeFilter([] { return ChannelTableFilter::contrast(2.0f); })
@@ -77,7 +88,8 @@ private Q_SLOTS:
     QFETCH(QRgb, expected);
     const QImage out = make()->apply(filled(5, 3, colour));
     QCOMPARE(out.size(), QSize(5, 3));
-    QVERIFY2(near(out.pixel(4, 2), expected, 1), qPrintable(text(out.pixel(4, 2)) + " vs " + text(expected)));
+    QVERIFY2(near(out.pixel(4, 2), expected, 1),
+             qPrintable(text(out.pixel(4, 2)) + " vs " + text(expected)));
   }
 
   void edgesOfAStep_data() {
@@ -132,12 +144,13 @@ private Q_SLOTS:
     // Cells of 0.1 · 200 = 20 pixels; the dot is 18 across.
     const QImage out = HalftoneFilter(0.1f).apply(picture);
     QCOMPARE(out.pixel(23, 27), picture.pixel(30, 30)); // inside the dot of cell (1, 1)
-    QCOMPARE(out.pixel(20, 20), qRgb(0, 0, 0));        // the cell's corner
+    QCOMPARE(out.pixel(20, 20), qRgb(0, 0, 0));         // the cell's corner
   }
 
   void consecutiveTableFiltersFuseIntoOne() {
     const QImage picture = filled(4, 4, qRgb(60, 120, 240));
-    const FilterList chain{ChannelTableFilter::colourInversion(), ChannelTableFilter::brightness(0.1f),
+    const FilterList chain{ChannelTableFilter::colourInversion(),
+                           ChannelTableFilter::brightness(0.1f),
                            ChannelTableFilter::colourInversion()};
     const QImage out = FilterGroup::run(chain, picture);
     const QImage stepwise = chain[2]->apply(chain[1]->apply(chain[0]->apply(picture)));
@@ -150,20 +163,23 @@ private Q_SLOTS:
   void fusedChainsMatchTheirFiltersOneByOne_data() {
     QTest::addColumn<FilterList>("chain");
     QTest::addColumn<bool>("translucent");
-    const FilterList sunset{std::make_shared<SaturationFilter>(0.5f), ChannelTableFilter::brightness(-0.01f),
+    const FilterList sunset{std::make_shared<SaturationFilter>(0.5f),
+                            ChannelTableFilter::brightness(-0.01f),
                             ChannelTableFilter::contrast(2.0f), BoxBlurFilter::ofSize(0.25f)};
     QTest::newRow("colour steps, then a narrow blur") << sunset << false;
     // Composed tables unpremultiply translucent pixels once, not per table,
     // so the translucent chain has one table between its other steps.
-    const FilterList split{ChannelTableFilter::contrast(2.0f), std::make_shared<SaturationFilter>(0.5f),
+    const FilterList split{ChannelTableFilter::contrast(2.0f),
+                           std::make_shared<SaturationFilter>(0.5f),
                            ChannelTableFilter::brightness(-0.1f), BoxBlurFilter::ofSize(0.5f)};
     QTest::newRow("colour steps, then a narrow blur, translucent") << split << true;
-    const FilterList wide{std::make_shared<VignetteFilter>(0.2f, 0.6f), SaturationFilter::greyScale(),
-                          std::make_shared<BoxBlurFilter>(9, 3)};
+    const FilterList wide{std::make_shared<VignetteFilter>(0.2f, 0.6f),
+                          SaturationFilter::greyScale(), std::make_shared<BoxBlurFilter>(9, 3)};
     QTest::newRow("vignette and grey, then a wide blur") << wide << false;
     QTest::newRow("vignette and grey, then a wide blur, translucent") << wide << true;
-    const FilterList rowsOnly{ChannelTableFilter::colourInversion(), std::make_shared<SaturationFilter>(1.5f),
-                              ChannelTableFilter::contrast(1.5f), std::make_shared<VignetteFilter>(0.3f, 0.7f)};
+    const FilterList rowsOnly{
+        ChannelTableFilter::colourInversion(), std::make_shared<SaturationFilter>(1.5f),
+        ChannelTableFilter::contrast(1.5f), std::make_shared<VignetteFilter>(0.3f, 0.7f)};
     QTest::newRow("pixel-wise steps only") << rowsOnly << false;
     QTest::newRow("pixel-wise steps only, translucent") << rowsOnly << true;
   }

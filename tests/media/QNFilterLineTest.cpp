@@ -17,7 +17,8 @@ QImage fixturePicture() {
   QImage picture(48, 36, QImage::Format_RGB32);
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x)
-      picture.setPixelColor(x, y, x > 40 ? QColor(Qt::white) : QColor::fromHsv(x * 8, 160, 255 - y * 6));
+      picture.setPixelColor(x, y,
+                            x > 40 ? QColor(Qt::white) : QColor::fromHsv(x * 8, 160, 255 - y * 6));
   return picture;
 }
 } // namespace
@@ -103,7 +104,8 @@ private Q_SLOTS:
   void translucentPicturesKeepTheirAlpha() {
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(qRgba(200, 120, 40, 100));
-    const QImage filtered = QNFilterLine(7).imageByFilteringImage(picture).convertToFormat(QImage::Format_ARGB32);
+    const QImage filtered =
+        QNFilterLine(7).imageByFilteringImage(picture).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(qAlpha(filtered.pixel(3, 3)), 100);
   }
 };

@@ -20,7 +20,9 @@ struct Recorder : QNScrollItemListViewDelegate {
 QVariantList items(int count) {
   QVariantList list;
   for (int i = 0; i < count; ++i)
-    list.append(QVariantMap{{"image", QString("filter_%1.jpg").arg(i)}, {"selectedImage", QString()}, {"title", QString::number(i)}});
+    list.append(QVariantMap{{"image", QString("filter_%1.jpg").arg(i)},
+                            {"selectedImage", QString()},
+                            {"title", QString::number(i)}});
   return list;
 }
 } // namespace

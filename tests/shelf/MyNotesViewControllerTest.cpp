@@ -29,7 +29,9 @@ public:
   }
 };
 
-QPointF centreOf(const QGraphicsItem *item) { return item->mapToScene(item->boundingRect().center()); }
+QPointF centreOf(const QGraphicsItem *item) {
+  return item->mapToScene(item->boundingRect().center());
+}
 
 NoteBookCover *coverAt(MyNotesViewController *screen, int index) {
   return static_cast<NoteBookCover *>(screen->bookShelf()->coverAtIndex(index));
@@ -49,7 +51,8 @@ private Q_SLOTS:
   void init() {
     QuillTest::failOnUnexpectedWarnings();
     StubEditor::opened = 0;
-    ScreenRegistry::registerScreen(ScreenRegistry::kNotePageController, [] { return new StubEditor; });
+    ScreenRegistry::registerScreen(ScreenRegistry::kNotePageController,
+                                   [] { return new StubEditor; });
   }
 
   void showsNamesAndDates() {
@@ -79,10 +82,11 @@ private Q_SLOTS:
     const QPointF from = centreOf(coverAt(fixture.shelf, 0));
     const QPointF to = centreOf(coverAt(fixture.shelf, 2));
     fixture.holdAndDrag(from, to);
-    QCOMPARE(fixture.catalogueNames(),
-             QStringList({"Notebook 2", "Notebook 3", "Notebook 1", "Notebook 4", "Notebook 5", "Notebook 6"}));
+    QCOMPARE(fixture.catalogueNames(), QStringList({"Notebook 2", "Notebook 3", "Notebook 1",
+                                                    "Notebook 4", "Notebook 5", "Notebook 6"}));
     // The covers rest in their new places.
-    QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(), fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
+    QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(),
+                 fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
     QCOMPARE(coverAt(fixture.shelf, 2)->title(), QStringLiteral("Notebook 1"));
     QCOMPARE(coverAt(fixture.shelf, 0)->title(), QStringLiteral("Notebook 2"));
     QCOMPARE(StubEditor::opened, 0);
@@ -122,7 +126,8 @@ private Q_SLOTS:
   void deleteAfterConfirmation() {
     QFETCH(bool, confirm);
     ShelfFixture fixture(5);
-    const QString folder = NoteBookManager::homeForBook(*NoteBookManager::sharedNoteBookManager().bookAtIndex(0));
+    const QString folder =
+        NoteBookManager::homeForBook(*NoteBookManager::sharedNoteBookManager().bookAtIndex(0));
     QVERIFY(QDir(folder).exists());
     fixture.click(centreOf(fixture.shelf->editButton()));
     QVERIFY(fixture.shelf->bookShelf()->isEditing());
@@ -135,9 +140,11 @@ private Q_SLOTS:
     fixture.click(centreOf(confirm ? alert->confirmBtn() : alert->cancelBtn()));
     if (confirm) {
       QVERIFY(!QDir(folder).exists());
-      QCOMPARE(fixture.catalogueNames(), QStringList({"Notebook 2", "Notebook 3", "Notebook 4", "Notebook 5"}));
+      QCOMPARE(fixture.catalogueNames(),
+               QStringList({"Notebook 2", "Notebook 3", "Notebook 4", "Notebook 5"}));
       // The following covers slide up into the gap.
-      QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(), fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
+      QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(),
+                   fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
       QCOMPARE(coverAt(fixture.shelf, 2)->title(), QStringLiteral("Notebook 4"));
     } else {
       QVERIFY(QDir(folder).exists());

@@ -20,7 +20,9 @@
 #include <QTest>
 
 namespace {
-QPointF centreOf(const QGraphicsItem *item) { return item->mapToScene(item->boundingRect().center()); }
+QPointF centreOf(const QGraphicsItem *item) {
+  return item->mapToScene(item->boundingRect().center());
+}
 
 int rowOfTemplate(const QString &name) {
   TemplateManager &templates = TemplateManager::sharedTemplateManager();

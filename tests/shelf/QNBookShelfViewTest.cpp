@@ -27,7 +27,9 @@ public:
     return cover;
   }
   QNBookShelfCell *shelfViewBackgroundOfRow(QNBookShelfView *, int) override { return nullptr; }
-  std::optional<QSizeF> shelfViewCoverViewSizeInRow(QNBookShelfView *, int) override { return size; }
+  std::optional<QSizeF> shelfViewCoverViewSizeInRow(QNBookShelfView *, int) override {
+    return size;
+  }
 };
 } // namespace
 

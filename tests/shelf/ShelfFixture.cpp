@@ -32,7 +32,8 @@ void ShelfFixture::writeCatalogue(int count) {
                                  {"editDate_key", first.addDays(i)},
                                  {"pagecount_key", qint64(0)}});
   }
-  PropertyList::write(notes + QStringLiteral("/NoteBooks.plist"), QVariantMap{{"notebooks", notebooks}});
+  PropertyList::write(notes + QStringLiteral("/NoteBooks.plist"),
+                      QVariantMap{{"notebooks", notebooks}});
   NoteBookManager::sharedNoteBookManager().initData();
   // Each notebook with a home folder, as installed notebooks have.
   for (const NoteBookPtr &book : NoteBookManager::sharedNoteBookManager().allBook()) {
@@ -46,7 +47,8 @@ ShelfFixture::ShelfFixture(int count) : scene(0, 0, 768, 1024), view(&scene) {
   QDir().mkpath(libraryPathWithName(QStringLiteral("Caches")));
   QDir().mkpath(temporaryPathWithName(QString()));
   setResourceFolder(QStringLiteral(QUILL_RESOURCE_DIR));
-  UsageAnalytics::shared().setLogFile(libraryPathWithName(QStringLiteral("Caches/analytics.jsonl")));
+  UsageAnalytics::shared().setLogFile(
+      libraryPathWithName(QStringLiteral("Caches/analytics.jsonl")));
   TemplateManager::sharedTemplateManager().initData();
   writeCatalogue(count);
   QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
@@ -79,17 +81,24 @@ QStringList ShelfFixture::catalogueNames() const {
   return names;
 }
 
-QPoint ShelfFixture::at(const QPointF &scenePoint) const { return view.mapFromScene(scenePoint); }
+QPoint ShelfFixture::at(const QPointF &scenePoint) const {
+  return view.mapFromScene(scenePoint);
+}
 
-void ShelfFixture::press(const QPointF &p) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(p)); }
+void ShelfFixture::press(const QPointF &p) {
+  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(p));
+}
 
 void ShelfFixture::moveTo(const QPointF &p) {
   const QPoint point = at(p);
-  QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});
+  QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point), Qt::NoButton,
+                   Qt::LeftButton, {});
   QApplication::sendEvent(view.viewport(), &move);
 }
 
-void ShelfFixture::release(const QPointF &p) { QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(p)); }
+void ShelfFixture::release(const QPointF &p) {
+  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(p));
+}
 
 // QTest's mouse events reach the viewport straight, and their timestamps lie a double-click
 // interval apart: two clicks never make a double click.

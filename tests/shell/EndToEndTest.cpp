@@ -15,15 +15,15 @@
 #include "shelf/QNBookShelfView.h"
 #include "shell/AppDelegate.h"
 #include "shell/LaunchOptions.h"
-#include "shell/QNNavigationItem.h"
 #include "shell/QNNavigationController.h"
+#include "shell/QNNavigationItem.h"
 #include "shell/QNWindow.h"
 #include "shell/ShellFolders.h"
 #include "sketch/PopoverItem.h"
-#include "store/StyledText.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
+#include "store/StyledText.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,7 +69,8 @@ public:
     return qobject_cast<NotePageController *>(navigation()->currentController());
   }
 
-  void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button,
+            Qt::MouseButtons buttons) {
     QWidget *viewport = delegate->window()->viewport();
     const QPointF local = delegate->window()->mapFromScene(scenePoint);
     QMouseEvent event(type, local, viewport->mapToGlobal(local), button, buttons, Qt::NoModifier);
@@ -82,7 +83,8 @@ public:
   }
   // A drag over the page, in the page view's coordinates.
   void dragOnPage(const QPointF &from, const QPointF &to) {
-    const QPointF a = editor()->pageView()->mapToScene(from), b = editor()->pageView()->mapToScene(to);
+    const QPointF a = editor()->pageView()->mapToScene(from),
+                  b = editor()->pageView()->mapToScene(to);
     send(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
     for (int i = 1; i <= 10; ++i)
       send(QEvent::MouseMove, a + (b - a) * (i / 10.0), Qt::NoButton, Qt::LeftButton);
@@ -168,7 +170,8 @@ private Q_SLOTS:
       QTest::keyClicks(app.delegate->window()->viewport(), kTyped);
       QVERIFY(box->text().contains(kTyped));
       pageFile = editor->pageView()->notePage()->dataPath();
-      textFile = editor->book()->resourcePath() + QLatin1Char('/') + box->textName() + QStringLiteral(".plist");
+      textFile = editor->book()->resourcePath() + QLatin1Char('/') + box->textName() +
+                 QStringLiteral(".plist");
       strokeInWindow = editor->pageView()->mapToScene(middle);
       boxInWindow = box->mapRectToScene(box->boundingRect()).adjusted(8, 30, -8, -8);
       app.click(editor->qnNavigationItem()->leftBarItems().first()); // back: saves and leaves

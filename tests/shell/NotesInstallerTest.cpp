@@ -128,8 +128,10 @@ private Q_SLOTS:
     QVERIFY(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
     catalogue.write("<?xml version=\"1.0\"?><plist><dict><key>notebooks</key>");
     catalogue.close();
-    QuillTest::expectLogLine("property list: parse", "/NoteBooks.plist is empty or not a property list");
-    QuillTest::expectLogLine("tutorial upgrade: catalogue", "/NoteBooks.plist is unreadable; left as it is");
+    QuillTest::expectLogLine("property list: parse",
+                             "/NoteBooks.plist is empty or not a property list");
+    QuillTest::expectLogLine("tutorial upgrade: catalogue",
+                             "/NoteBooks.plist is unreadable; left as it is");
     UserDefaults defaults;
     NotesInstaller(defaults).installForVersion(2.0f);
     QVERIFY(catalogue.open(QIODevice::ReadOnly));

@@ -42,7 +42,8 @@ private Q_SLOTS:
     QTemporaryDir dir;
     const QString shot = dir.path() + "/editor.png";
     QProcess quill;
-    quill.start(QUILL_APP_PATH, {"--home", dir.path() + "/home", "--notebook", "1", "--screenshot", shot});
+    quill.start(QUILL_APP_PATH,
+                {"--home", dir.path() + "/home", "--notebook", "1", "--screenshot", shot});
     QVERIFY(quill.waitForFinished(30000));
     QVERIFY2(quill.exitCode() == 0, quill.readAllStandardError().constData());
     const QImage image(shot);

@@ -179,11 +179,16 @@ private Q_SLOTS:
   void badPageFilesReadAsEmpty_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<QString>("logged"); // the parse error logged, if any
-    QTest::newRow("truncated") << "pages/truncated.json" << "unterminated string";
-    QTest::newRow("array") << "pages/array.json" << "no error occurred";
-    QTest::newRow("empty") << "catalogues/empty.plist" << "";
-    QTest::newRow("not json") << "catalogues/text.plist" << "illegal value";
-    QTest::newRow("picture") << "outside.png" << "illegal value";
+    QTest::newRow("truncated") << "pages/truncated.json"
+                               << "unterminated string";
+    QTest::newRow("array") << "pages/array.json"
+                           << "no error occurred";
+    QTest::newRow("empty") << "catalogues/empty.plist"
+                           << "";
+    QTest::newRow("not json") << "catalogues/text.plist"
+                              << "illegal value";
+    QTest::newRow("picture") << "outside.png"
+                             << "illegal value";
   }
   void badPageFilesReadAsEmpty() {
     QFETCH(QString, fixture);
@@ -245,7 +250,8 @@ private Q_SLOTS:
                             crafted.readAll().replace("@OUTSIDE@", outside.toUtf8()));
     StoreFixture::writeText(book->resourcePath() + "/1370000000", "photo");
 
-    QuillTest::expectLogLine("page: background name", "not a plain file name: ../../../outside.png");
+    QuillTest::expectLogLine("page: background name",
+                             "not a plain file name: ../../../outside.png");
     NotePage page(book.get(), id);
     QVERIFY(page.backgroundName().isEmpty());
     QCOMPARE(page.widgets().size(), size_t(5));
@@ -373,7 +379,8 @@ private Q_SLOTS:
     filled(757, 910, Qt::black).save(page.sketchImagePath(), "png");
     QCOMPARE(page.sketchImage().deviceIndependentSize(), NotePage::sketchLayerSize);
     QVERIFY(page.storedSketchMisfits());
-    // Earlier saves wrote sketches at twice their size: read at the layer's size, rewritten at the next save.
+    // Earlier saves wrote sketches at twice their size: read at the layer's size, rewritten at the
+    // next save.
     filled(3028, 3640, Qt::black).save(page.sketchImagePath(), "png");
     const QImage oversized = page.sketchImage();
     QCOMPARE(oversized.deviceIndependentSize(), NotePage::sketchLayerSize);
@@ -385,7 +392,8 @@ private Q_SLOTS:
     QCOMPARE(NotePage(book.get(), id).sketchImage().size(), QSize(1514, 1820));
     QVERIFY(!page.storedSketchMisfits());
     StoreFixture::writeText(page.sketchImagePath(), "not a picture");
-    QuillTest::expectLogLine("picture: read", page.sketchImagePath() + ": Unsupported image format");
+    QuillTest::expectLogLine("picture: read",
+                             page.sketchImagePath() + ": Unsupported image format");
     QVERIFY(page.sketchImage().isNull());
   }
 

@@ -29,8 +29,10 @@ StoreFixture::StoreFixture(const QString &resources)
   UsageAnalytics::shared().setLogFile(libraryPathWithName("Caches/analytics.jsonl"));
   if (resources == QLatin1String("resources")) {
     // Flawed entries kept in the fixture's templates for the template tests.
-    QuillTest::expectLogLine("templates: record", "a template record that is no dictionary is skipped");
-    QuillTest::expectLogLine("templates: built-in backgrounds", "/BuildIn_BG.plist: lists of unequal length");
+    QuillTest::expectLogLine("templates: record",
+                             "a template record that is no dictionary is skipped");
+    QuillTest::expectLogLine("templates: built-in backgrounds",
+                             "/BuildIn_BG.plist: lists of unequal length");
     QuillTest::expectLogLine("templates: built-in background", "not a plain file name");
   }
   // The templates are read once per fixture: the shared manager reads them itself when it is

@@ -40,7 +40,8 @@ private Q_SLOTS:
     QFETCH(QString, fixture);
     QFETCH(bool, unparsable);
     if (unparsable)
-      QuillTest::expectLogLine("property list: parse", fixture + " is empty or not a property list");
+      QuillTest::expectLogLine("property list: parse",
+                               fixture + " is empty or not a property list");
     QVERIFY(StyledText::read(StoreFixture::data(fixture)).runs.isEmpty());
   }
 

@@ -26,6 +26,6 @@ void expectLogLine(const char *label, const QString &detailsEnd = {});
 void keepSnapshot(const QImage &image, const QString &name);
 } // namespace QuillTest
 
-#define QUILL_TEST(Class)                                                       \
-  static const bool quillTestRegistered_##Class =                               \
+#define QUILL_TEST(Class)                                                                          \
+  static const bool quillTestRegistered_##Class =                                                  \
       QuillTest::registerTest(#Class, [] { return std::make_unique<Class>(); });

@@ -40,8 +40,8 @@ bool writeJpeg(const QImage &image, const QString &path, int quality) {
 }
 
 bool writePng(const QImage &image, const QString &path) {
-  QImage straight = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                   : QImage::Format_RGB32);
+  QImage straight =
+      image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   straight.setDevicePixelRatio(1);
   // Compression level 9: the pictures are made once and loaded many times.
   return writeEncoded(straight, path, "png", 0);

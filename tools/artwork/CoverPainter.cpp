@@ -164,7 +164,8 @@ QPainterPath CoverPainter::emblemPath(CoverStyle::Emblem emblem, const QPointF &
     QPainterPath days;
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 4; ++c)
-        days.addRoundedRect(QRectF(body.left() + 10 + c * 16.5, body.top() + 28 + r * 14.5, 9, 8), 2, 2);
+        days.addRoundedRect(QRectF(body.left() + 10 + c * 16.5, body.top() + 28 + r * 14.5, 9, 8),
+                            2, 2);
     }
     return strokeOf(outline, 3.4) + strokeOf(lines, 3.4) + days;
   }

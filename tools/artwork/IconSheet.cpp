@@ -9,7 +9,8 @@
 namespace {
 // The largest rect of the picture's proportions centred in box.
 QRectF fitted(const QSizeF &picture, const QRectF &box) {
-  const QSizeF size = picture.isEmpty() ? box.size() : picture.scaled(box.size(), Qt::KeepAspectRatio);
+  const QSizeF size =
+      picture.isEmpty() ? box.size() : picture.scaled(box.size(), Qt::KeepAspectRatio);
   return QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
 }
 } // namespace
@@ -23,7 +24,8 @@ bool render(const QString &svgFolder, const QString &sheetPath) {
   constexpr int kColumns = 6;
   const QSizeF tile(150, 120);
   const int rows = (int(files.size()) + kColumns - 1) / kColumns;
-  QImage sheet = ArtworkImage::blank(QSizeF(tile.width() * kColumns, tile.height() * rows), 2, true);
+  QImage sheet =
+      ArtworkImage::blank(QSizeF(tile.width() * kColumns, tile.height() * rows), 2, true);
   sheet.fill(QColor(0xf4, 0xf2, 0xee));
   QPainter painter(&sheet);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <random>
+#include <vector>
 
 namespace {
 constexpr qreal kLineSpacing = 30;
@@ -91,7 +91,8 @@ void PaperPainter::paintFibres(QPainter &painter, const QColor &paper) {
         float sum = 0;
         for (int dy = -1; dy <= 1; ++dy)
           for (int dx = -1; dx <= 1; ++dx)
-            sum += field[std::clamp(y + dy, 0, kHeight - 1) * kWidth + std::clamp(x + dx, 0, kWidth - 1)];
+            sum += field[std::clamp(y + dy, 0, kHeight - 1) * kWidth +
+                         std::clamp(x + dx, 0, kWidth - 1)];
         blurred[y * kWidth + x] = sum / 9;
       }
     }
@@ -101,8 +102,8 @@ void PaperPainter::paintFibres(QPainter &painter, const QColor &paper) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const float v = std::clamp(field[y * kWidth + x] * 2.4f, -1.0f, 1.0f);
-      mottle.setPixelColor(x, y, v < 0 ? QColor(80, 45, 10, int(-v * 38))
-                                       : QColor(255, 238, 205, int(v * 42)));
+      mottle.setPixelColor(
+          x, y, v < 0 ? QColor(80, 45, 10, int(-v * 38)) : QColor(255, 238, 205, int(v * 42)));
     }
   }
   const QRectF page(QPointF(), pageSize());

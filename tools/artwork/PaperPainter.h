@@ -28,8 +28,8 @@ public:
 
   // The pieces, for pages that compose their own layout (the planner).
   static void paintGround(QPainter &painter, const PaperStyle &style);
-  static void paintLines(QPainter &painter, const QColor &color, qreal left, qreal right,
-                         qreal top, qreal bottom, qreal spacing);
+  static void paintLines(QPainter &painter, const QColor &color, qreal left, qreal right, qreal top,
+                         qreal bottom, qreal spacing);
   static void paintGrid(QPainter &painter, const QColor &color, const QRectF &area, qreal cell);
   static void paintDots(QPainter &painter, const QColor &color, const QRectF &area, qreal cell);
 

@@ -99,9 +99,9 @@ void PlannerPainter::paintHeading(QPainter &painter, const QString &title,
 
 void PlannerPainter::paintYear(QPainter &painter) {
   paintHeading(painter, "THE YEAR", "YEAR  ________");
-  static const QStringList months{"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                  "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static const QStringList months{"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                  "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                  "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
   const qreal gap = 14;
   const qreal width = (kRight - kLeft - 2 * gap) / 3;
   const qreal height = (900 - kTop - 3 * gap) / 4;
@@ -142,8 +142,8 @@ void PlannerPainter::paintMonth(QPainter &painter) {
 
 void PlannerPainter::paintWeek(QPainter &painter) {
   paintHeading(painter, "WEEK", "FROM  ______  TO  ______");
-  const QStringList boxes{"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
-                          "FRIDAY", "SATURDAY", "SUNDAY",   "NOTES"};
+  const QStringList boxes{"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                          "FRIDAY", "SATURDAY", "SUNDAY",    "NOTES"};
   const qreal gap = 16;
   const qreal width = (kRight - kLeft - gap) / 2;
   const qreal height = (900 - kTop - 3 * gap) / 4;
@@ -155,8 +155,8 @@ void PlannerPainter::paintWeek(QPainter &painter) {
     if (i == 7)
       PaperPainter::paintDots(painter, kRule.darker(115), box.adjusted(14, 44, -14, -12), 18);
     else
-      PaperPainter::paintLines(painter, kRule, box.left() + 14, box.right() - 14,
-                               box.top() + 70, box.bottom() - 12, 28);
+      PaperPainter::paintLines(painter, kRule, box.left() + 14, box.right() - 14, box.top() + 70,
+                               box.bottom() - 12, 28);
   }
 }
 
@@ -200,13 +200,14 @@ void PlannerPainter::paintHabits(QPainter &painter) {
   const qreal rowHeight = 44;
   const qreal top = kTop + 34;
   for (int d = 0; d < days; ++d) {
-    drawLabel(painter, QRectF(kLeft + nameWidth + d * cell, kTop, cell, 24),
-              QString::number(d + 1), 6.5, kText, Qt::AlignHCenter | Qt::AlignBottom);
+    drawLabel(painter, QRectF(kLeft + nameWidth + d * cell, kTop, cell, 24), QString::number(d + 1),
+              6.5, kText, Qt::AlignHCenter | Qt::AlignBottom);
   }
   for (int h = 0; h < habits; ++h) {
     const qreal y = top + h * rowHeight;
     painter.setPen(QPen(kRule, 1));
-    painter.drawLine(QPointF(kLeft, y + rowHeight - 6), QPointF(kLeft + nameWidth - 12, y + rowHeight - 6));
+    painter.drawLine(QPointF(kLeft, y + rowHeight - 6),
+                     QPointF(kLeft + nameWidth - 12, y + rowHeight - 6));
     for (int d = 0; d < days; ++d) {
       painter.setPen(QPen(d % 7 == 6 ? kSage.lighter(130) : kRule, 1));
       painter.setBrush(Qt::NoBrush);

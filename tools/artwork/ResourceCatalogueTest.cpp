@@ -9,10 +9,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImageReader>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -28,7 +28,10 @@ class ResourceCatalogueTest : public QObject {
   }
   static QSize pictureSize(const QString &path) { return QImageReader(path).size(); }
   static QVariantList templates() {
-    return PropertyList::read(templatePath({}, "template.plist")).toMap().value("templates").toList();
+    return PropertyList::read(templatePath({}, "template.plist"))
+        .toMap()
+        .value("templates")
+        .toList();
   }
 
 private Q_SLOTS:
@@ -118,7 +121,8 @@ private Q_SLOTS:
   // every page it lists has its page file, sketch, thumbnail and widget files.
   void tutorialNotebookIsComplete() {
     const QString notes = QUILL_RESOURCE_DIR "/Notes_EN";
-    const QVariantList books = PropertyList::read(notes + "/NoteBooks.plist").toMap().value("notebooks").toList();
+    const QVariantList books =
+        PropertyList::read(notes + "/NoteBooks.plist").toMap().value("notebooks").toList();
     QVERIFY(!books.isEmpty());
     const QVariantMap entry = books.first().toMap();
     const QString identifier = entry.value("identifier_key").toString();
@@ -143,9 +147,11 @@ private Q_SLOTS:
         const QJsonObject record = widget.toObject();
         if (record.value("className") == QLatin1String("EmojiWidgetData")) // stickers keep no files
           continue;
-        const QString file = record.contains("photoName") ? record.value("photoName").toString()
-                                                          : record.value("textName").toString() + ".plist";
-        QVERIFY2(isPlainFileName(file) && QFileInfo::exists(home + "/src/" + file), qPrintable(file));
+        const QString file = record.contains("photoName")
+                                 ? record.value("photoName").toString()
+                                 : record.value("textName").toString() + ".plist";
+        QVERIFY2(isPlainFileName(file) && QFileInfo::exists(home + "/src/" + file),
+                 qPrintable(file));
       }
     }
   }

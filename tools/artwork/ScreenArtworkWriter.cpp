@@ -7,9 +7,9 @@
 
 namespace {
 struct ScreenPicture {
-  const char *name;  // as the screens name it
-  const char *icon;  // the hand-drawn file it is made from
-  bool pressed;      // also write "<name>s", the pressed or selected form
+  const char *name; // as the screens name it
+  const char *icon; // the hand-drawn file it is made from
+  bool pressed;     // also write "<name>s", the pressed or selected form
 };
 
 const QList<ScreenPicture> &screenPictures() {
@@ -49,7 +49,9 @@ const QList<ScreenPicture> &screenPictures() {
 
 // The pressed form: line colour to the accent, badge plates a shade darker.
 QByteArray pressedForm(QByteArray svg) {
-  return svg.replace("#3a3f47", "#c7822a").replace("#d9443b", "#a8322b").replace("#4a5563", "#2f3742");
+  return svg.replace("#3a3f47", "#c7822a")
+      .replace("#d9443b", "#a8322b")
+      .replace("#4a5563", "#2f3742");
 }
 } // namespace
 

@@ -33,15 +33,22 @@ struct BuiltInPaper {
 const QList<BuiltInPaper> &builtInPapers() {
   static const QList<BuiltInPaper> papers{
       {"template_blue_bg_01.jpg",
-       {Ruling::Lined, QColor(0xee, 0xf4, 0xfb), QColor(0xa6, 0xc1, 0xe0), QColor(0x7f, 0xa3, 0xd0), true}},
-      {"bg_lined.jpg", {Ruling::Lined, QColor(0xfd, 0xfc, 0xf8), QColor(0xbf, 0xcf, 0xe2), QColor(0xe9, 0xa3, 0xa3), true}},
+       {Ruling::Lined, QColor(0xee, 0xf4, 0xfb), QColor(0xa6, 0xc1, 0xe0), QColor(0x7f, 0xa3, 0xd0),
+        true}},
+      {"bg_lined.jpg",
+       {Ruling::Lined, QColor(0xfd, 0xfc, 0xf8), QColor(0xbf, 0xcf, 0xe2), QColor(0xe9, 0xa3, 0xa3),
+        true}},
       {"bg_plain.jpg", {Ruling::Plain, QColor(0xfd, 0xfc, 0xf8)}},
       {"bg_grid.jpg", {Ruling::Grid, QColor(0xfd, 0xfd, 0xfb), QColor(0xa9, 0xc0, 0xd6)}},
       {"bg_dotted.jpg", {Ruling::Dotted, QColor(0xfc, 0xfb, 0xf8), QColor(0xb0, 0xb4, 0xbc)}},
       {"bg_kraft.jpg", {Ruling::Plain, QColor(0xc9, 0xa5, 0x7b), {}, {}, false, true}},
       {"bg_mint.jpg", {Ruling::Dotted, QColor(0xe6, 0xf3, 0xec), QColor(0x93, 0xc2, 0xab)}},
-      {"bg_rose.jpg", {Ruling::Lined, QColor(0xfb, 0xeb, 0xec), QColor(0xeb, 0xb8, 0xbf), QColor(0xd9, 0x8f, 0x9c), false}},
-      {"bg_cornell.jpg", {Ruling::Cornell, QColor(0xfd, 0xfc, 0xf8), QColor(0xc5, 0xd2, 0xe2), QColor(0xc9, 0x7b, 0x7b)}},
+      {"bg_rose.jpg",
+       {Ruling::Lined, QColor(0xfb, 0xeb, 0xec), QColor(0xeb, 0xb8, 0xbf), QColor(0xd9, 0x8f, 0x9c),
+        false}},
+      {"bg_cornell.jpg",
+       {Ruling::Cornell, QColor(0xfd, 0xfc, 0xf8), QColor(0xc5, 0xd2, 0xe2),
+        QColor(0xc9, 0x7b, 0x7b)}},
       {"bg_music.jpg", {Ruling::Music, QColor(0xfb, 0xf8, 0xf0), QColor(0x8f, 0x88, 0x7c)}},
   };
   return papers;
@@ -59,20 +66,46 @@ struct PaperTemplate {
 const QList<PaperTemplate> &paperTemplates() {
   using Emblem = CoverStyle::Emblem;
   static const QList<PaperTemplate> templates{
-      {"lined", "Lined", "bg_lined.jpg", {QColor(0x2f, 0x46, 0x6b), QColor(0xf1, 0xe3, 0xc2), Emblem::Lines, {}}},
-      {"plain", "Plain", "bg_plain.jpg", {QColor(0x5d, 0x6d, 0x7e), QColor(0xee, 0xe8, 0xdc), Emblem::Quill, {}}},
-      {"grid", "Grid", "bg_grid.jpg", {QColor(0x2f, 0x7a, 0x78), QColor(0xe9, 0xf1, 0xe4), Emblem::Grid, {}}},
-      {"dotted", "Dotted", "bg_dotted.jpg", {QColor(0x3b, 0x3d, 0x42), QColor(0xe4, 0xc9, 0x8f), Emblem::Dots, {}}},
-      {"kraft", "Kraft", "bg_kraft.jpg", {QColor(0xa9, 0x7c, 0x4f), QColor(0xf6, 0xec, 0xd9), Emblem::Stamp, {}}},
-      {"pastel", "Pastel", "bg_mint.jpg", {QColor(0x8c, 0xc4, 0xaa), QColor(0xff, 0xfb, 0xf4), Emblem::Polka, {}}},
-      {"cornell", "Cornell Notes", "bg_cornell.jpg", {QColor(0x7c, 0x2d, 0x3b), QColor(0xf2, 0xdc, 0xc4), Emblem::Cornell, {}}},
-      {"music", "Music", "bg_music.jpg", {QColor(0x5b, 0x3f, 0x6e), QColor(0xf0, 0xe2, 0xc6), Emblem::Notes, {}}},
+      {"lined",
+       "Lined",
+       "bg_lined.jpg",
+       {QColor(0x2f, 0x46, 0x6b), QColor(0xf1, 0xe3, 0xc2), Emblem::Lines, {}}},
+      {"plain",
+       "Plain",
+       "bg_plain.jpg",
+       {QColor(0x5d, 0x6d, 0x7e), QColor(0xee, 0xe8, 0xdc), Emblem::Quill, {}}},
+      {"grid",
+       "Grid",
+       "bg_grid.jpg",
+       {QColor(0x2f, 0x7a, 0x78), QColor(0xe9, 0xf1, 0xe4), Emblem::Grid, {}}},
+      {"dotted",
+       "Dotted",
+       "bg_dotted.jpg",
+       {QColor(0x3b, 0x3d, 0x42), QColor(0xe4, 0xc9, 0x8f), Emblem::Dots, {}}},
+      {"kraft",
+       "Kraft",
+       "bg_kraft.jpg",
+       {QColor(0xa9, 0x7c, 0x4f), QColor(0xf6, 0xec, 0xd9), Emblem::Stamp, {}}},
+      {"pastel",
+       "Pastel",
+       "bg_mint.jpg",
+       {QColor(0x8c, 0xc4, 0xaa), QColor(0xff, 0xfb, 0xf4), Emblem::Polka, {}}},
+      {"cornell",
+       "Cornell Notes",
+       "bg_cornell.jpg",
+       {QColor(0x7c, 0x2d, 0x3b), QColor(0xf2, 0xdc, 0xc4), Emblem::Cornell, {}}},
+      {"music",
+       "Music",
+       "bg_music.jpg",
+       {QColor(0x5b, 0x3f, 0x6e), QColor(0xf0, 0xe2, 0xc6), Emblem::Notes, {}}},
   };
   return templates;
 }
 
-const CoverStyle kDefaultCover{QColor(0xa8, 0x32, 0x2d), QColor(0xf4, 0xe2, 0xc4), CoverStyle::Emblem::Quill, {}};
-const CoverStyle kPlannerCover{QColor(0x6b, 0x8f, 0x76), QColor(0xf7, 0xf1, 0xe2), CoverStyle::Emblem::Calendar, "PLANNER"};
+const CoverStyle kDefaultCover{
+    QColor(0xa8, 0x32, 0x2d), QColor(0xf4, 0xe2, 0xc4), CoverStyle::Emblem::Quill, {}};
+const CoverStyle kPlannerCover{QColor(0x6b, 0x8f, 0x76), QColor(0xf7, 0xf1, 0xe2),
+                               CoverStyle::Emblem::Calendar, "PLANNER"};
 
 QImage drawPage(const std::function<void(QPainter &)> &paint) {
   QImage page = ArtworkImage::blank(PaperPainter::pageSize(), kPageScale, true);
@@ -137,7 +170,8 @@ bool TemplateCatalogueWriter::writeBuiltInBackgrounds() {
     thumbs.append(thumbName(paper.file));
   }
   ok = PropertyList::write(m_resources + "/BuildIn_BG.plist",
-                           QVariantMap{{"bgs", bgs}, {"bg_thumbs", thumbs}}) && ok;
+                           QVariantMap{{"bgs", bgs}, {"bg_thumbs", thumbs}}) &&
+       ok;
   return ok;
 }
 
@@ -194,6 +228,7 @@ bool TemplateCatalogueWriter::writeCatalogue() {
                                   {"template_cell", "cell_planner"},
                                   {"template_cell_s", "cell_planner_s"}});
   ok = PropertyList::write(templateFolder() + "/template.plist",
-                           QVariantMap{{"templates", templates}}) && ok;
+                           QVariantMap{{"templates", templates}}) &&
+       ok;
   return ok;
 }

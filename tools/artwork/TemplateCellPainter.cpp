@@ -14,8 +14,8 @@ void TemplateCellPainter::paint(QPainter &painter, const QImage &paper, const QS
   painter.setBrush(QColor(0, 0, 0, 28));
   painter.drawRoundedRect(card.translated(0, 1.5), 7, 7);
   painter.setBrush(selected ? QColor(0xfb, 0xef, 0xd6) : QColor(0xff, 0xff, 0xfd));
-  painter.setPen(QPen(selected ? QColor(0xd9, 0xa4, 0x41) : QColor(0xdd, 0xd8, 0xcf),
-                      selected ? 1.6 : 1));
+  painter.setPen(
+      QPen(selected ? QColor(0xd9, 0xa4, 0x41) : QColor(0xdd, 0xd8, 0xcf), selected ? 1.6 : 1));
   painter.drawRoundedRect(card, 7, 7);
 
   // The paper swatch, with a hair of shadow.

@@ -79,7 +79,8 @@ QImage renderSampleLandscape(const QSize &size) {
 
   painter.setBrush(QColor(226, 84, 70));
   for (int i = 0; i < 9; ++i)
-    painter.drawEllipse(QPointF(w * (0.45 + 0.05 * i), h * (0.88 + 0.02 * (i % 3))), unit * 0.012, unit * 0.012);
+    painter.drawEllipse(QPointF(w * (0.45 + 0.05 * i), h * (0.88 + 0.02 * (i % 3))), unit * 0.012,
+                        unit * 0.012);
   painter.end();
   addGrain(image);
   return image;

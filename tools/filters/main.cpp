@@ -26,8 +26,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int kThumbnailPixels = 100;  // 50 points at scale 2
-constexpr int kThumbnailSource = 400;  // looks run larger, then scale down smoothly
+constexpr int kThumbnailPixels = 100; // 50 points at scale 2
+constexpr int kThumbnailSource = 400; // looks run larger, then scale down smoothly
 constexpr int kLookupSide = 512;
 
 bool writeImage(const QString &path, const QImage &image, const char *format, int quality = -1) {
@@ -93,29 +93,34 @@ int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  const QString resources = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(QUILL_RESOURCE_DIR);
+  const QString resources =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(QUILL_RESOURCE_DIR);
   const QDir folder(resources + "/filter");
   QDir().mkpath(folder.path());
   bool ok = true;
   for (const CurveGrade &grade : curveGrades())
-    ok &= check(writeFileAtomically(folder.filePath(grade.fileName), acvData(grade)), grade.fileName);
+    ok &=
+        check(writeFileAtomically(folder.filePath(grade.fileName), acvData(grade)), grade.fileName);
   for (const LookupGrade &grade : lookupGrades()) {
     const bool jpeg = grade.fileName.endsWith(".jpg");
-    ok &= check(writeImage(folder.filePath(grade.fileName), lookupImage(grade), jpeg ? "JPG" : "PNG", jpeg ? 100 : -1),
+    ok &= check(writeImage(folder.filePath(grade.fileName), lookupImage(grade),
+                           jpeg ? "JPG" : "PNG", jpeg ? 100 : -1),
                 grade.fileName);
   }
-  ok &= check(writeImage(folder.filePath("cam_lomo_selected.png"), selectionFrame(), "PNG"), "cam_lomo_selected.png");
+  ok &= check(writeImage(folder.filePath("cam_lomo_selected.png"), selectionFrame(), "PNG"),
+              "cam_lomo_selected.png");
 
   setResourceFolder(resources);
   FilterResources::shared().clear();
   const QImage sample = renderSampleLandscape(QSize(kThumbnailSource, kThumbnailSource));
   for (int look = 0; look < FilterLooks::count(); ++look) {
     const QImage filtered = QNFilterLine(look).imageByFilteringImage(sample);
-    const QImage thumbnail = filtered.scaled(kThumbnailPixels, kThumbnailPixels, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+    const QImage thumbnail = filtered.scaled(kThumbnailPixels, kThumbnailPixels,
+                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QString name = FilterLooks::thumbnail(look);
     const bool jpeg = name.endsWith(".jpg");
-    ok &= check(writeImage(folder.filePath(name), thumbnail, jpeg ? "JPG" : "PNG", jpeg ? 90 : -1), name);
+    ok &= check(writeImage(folder.filePath(name), thumbnail, jpeg ? "JPG" : "PNG", jpeg ? 90 : -1),
+                name);
   }
   std::printf("filter resources written to %s\n", qPrintable(folder.path()));
   return ok ? 0 : 1;

@@ -51,7 +51,8 @@ QImage PageThumbnail::render(const QImage &background, const TutorialPages::Page
     p.restore();
   }
   for (const TutorialPages::Sticker &sticker : page.stickers) {
-    const QImage picture(resourceFolder + QString::asprintf("/artwork/%02d@2x.png", sticker.number));
+    const QImage picture(resourceFolder +
+                         QString::asprintf("/artwork/%02d@2x.png", sticker.number));
     p.drawImage(QRectF(sticker.center - QPointF(22, 22), QSizeF(44, 44)), picture);
   }
   for (const TutorialPages::TextBox &box : page.texts) {

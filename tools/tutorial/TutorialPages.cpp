@@ -85,7 +85,8 @@ Page welcome() {
                      "slim strip at the right edge scrubs through all pages.")
              << body(kLeft, 680, kWidth,
                      "This notebook shows every tool in a few pages. Write on it, try things "
-                     "out: it is yours to scribble in.", 19);
+                     "out: it is yours to scribble in.",
+                     19);
   page.sketch = [](QPainter &p) {
     InkPainter ink(p);
     highlightTitle(ink, "Welcome to Quill", kYellowMarker);
@@ -100,9 +101,11 @@ Page welcome() {
 
 Page drawing() {
   Page page;
-  page.texts << title("Write and draw", "Tap a tool in the bar, then tap it again for its colour and size.")
-             << lead(170, "Pen", kInk, "writes like a fountain pen: the faster your finger moves, "
-                                      "the finer the line.")
+  page.texts << title("Write and draw",
+                      "Tap a tool in the bar, then tap it again for its colour and size.")
+             << lead(170, "Pen", kInk,
+                     "writes like a fountain pen: the faster your finger moves, "
+                     "the finer the line.")
              << lead(350, "Marker", QColor(0xc7, 0x8a, 0x22),
                      "is see-through, for highlighting words and colouring in.")
              << lead(520, "Rubber", kRed,
@@ -187,10 +190,13 @@ Page collect() {
              << lead(110, "Stickers", QColor(0xc7, 0x8a, 0x22),
                      "Choose one of fifty stickers, then tap the page to stamp it. Hold a "
                      "sticker for a moment to delete it.")
-             << TextBox{{kLeft, 260}, 380, {{"Excerpt drawer  ", 21, kGreen},
-                                     {"The drawer slides in over the page with a web browser "
-                                      "and your Twitter timeline. Clip text, pictures and "
-                                      "videos from it; they fly into your page.", 17}}}
+             << TextBox{{kLeft, 260},
+                        380,
+                        {{"Excerpt drawer  ", 21, kGreen},
+                         {"The drawer slides in over the page with a web browser "
+                          "and your Twitter timeline. Clip text, pictures and "
+                          "videos from it; they fly into your page.",
+                          17}}}
              << lead(520, "Screenshot", kInk,
                      "Turn on the screenshot tool and frame any part of the screen to clip it "
                      "into the page.")
@@ -203,7 +209,8 @@ Page collect() {
     // A paper plane with its dotted flight.
     const QPointF plane(600, 800);
     ink.pen({plane + QPointF(-60, 10), plane + QPointF(40, -30), plane + QPointF(-20, 30),
-             plane + QPointF(-60, 10)}, kInk, 2.4);
+             plane + QPointF(-60, 10)},
+            kInk, 2.4);
     ink.pen({plane + QPointF(-20, 30), plane + QPointF(-24, 6), plane + QPointF(40, -30)}, kInk, 2);
     for (int k = 0; k < 7; ++k) {
       const QPointF d = plane + QPointF(-90 - k * 34, 40 + 14 * qSin(k * 0.9));
@@ -238,7 +245,8 @@ Page shelf() {
                      "open it, hold and drag to reorder, and delete pages in edit mode.")
              << body(kLeft, 620, kWidth,
                      "Quill saves a page when you turn it, when you leave it, and when you "
-                     "choose Save in the settings menu. Happy writing!", 19);
+                     "choose Save in the settings menu. Happy writing!",
+                     19);
   page.sketch = [](QPainter &p) {
     InkPainter ink(p);
     // Three books and a plant on a shelf.
@@ -260,6 +268,8 @@ Page shelf() {
 }
 } // namespace
 
-QList<Page> pages() { return {welcome(), drawing(), textAndPhotos(), collect(), shelf()}; }
+QList<Page> pages() {
+  return {welcome(), drawing(), textAndPhotos(), collect(), shelf()};
+}
 
 } // namespace TutorialPages

@@ -41,7 +41,7 @@ struct Sticker {
 struct Page {
   QList<TextBox> texts;
   QList<Photo> photos;
-  QList<Sticker> stickers; // 44 by 44 points each
+  QList<Sticker> stickers;                // 44 by 44 points each
   std::function<void(QPainter &)> sketch; // may be empty
 };
 

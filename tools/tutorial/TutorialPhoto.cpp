@@ -13,7 +13,8 @@ QPainterPath ridge(double width, double height, double base, double amplitude, d
   QPainterPath path(QPointF(0, height));
   for (int x = 0; x <= 40; ++x) {
     const double u = x / 40.0;
-    const double y = base + amplitude * (0.6 * qSin(u * 5.1 + phase) + 0.4 * qSin(u * 11.3 + phase * 2));
+    const double y =
+        base + amplitude * (0.6 * qSin(u * 5.1 + phase) + 0.4 * qSin(u * 11.3 + phase * 2));
     path.lineTo(u * width, y);
   }
   path.lineTo(width, height);
@@ -32,7 +33,8 @@ void paintSunset(QPainter &p, double w, double h) {
   sun.setColorAt(0.18, QColor(255, 230, 170, 230));
   sun.setColorAt(1, QColor(255, 200, 140, 0));
   p.fillRect(QRectF(0, 0, w, h), sun);
-  const QColor hills[] = {QColor(0x8a, 0x5f, 0x7a), QColor(0x5e, 0x47, 0x6b), QColor(0x39, 0x33, 0x52)};
+  const QColor hills[] = {QColor(0x8a, 0x5f, 0x7a), QColor(0x5e, 0x47, 0x6b),
+                          QColor(0x39, 0x33, 0x52)};
   for (int i = 0; i < 3; ++i)
     p.fillPath(ridge(w, h, h * (0.42 + i * 0.08), h * (0.07 - i * 0.015), i * 1.7), hills[i]);
   QLinearGradient lake(0, h * 0.64, 0, h);

@@ -9,9 +9,9 @@
 #include "common/AtomicFile.h"
 #include "common/FolderPaths.h"
 #include "common/Identifiers.h"
+#include "store/EmojiWidgetData.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
-#include "store/EmojiWidgetData.h"
 #include "store/NotePage.h"
 #include "store/PhotoWidgetData.h"
 #include "store/StyledText.h"
@@ -19,8 +19,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -50,7 +50,9 @@ bool copyTree(const QString &from, const QString &to) {
 TutorialWriter::TutorialWriter(const QString &resourceFolder)
     : m_resources(resourceFolder), m_nextName(kFirstFileTime) {}
 
-QString TutorialWriter::nextFileName() { return QString::number(m_nextName++); }
+QString TutorialWriter::nextFileName() {
+  return QString::number(m_nextName++);
+}
 
 bool TutorialWriter::write() {
   QTemporaryDir home;
@@ -71,7 +73,8 @@ bool TutorialWriter::write() {
   const QList<TutorialPages::Page> pages = TutorialPages::pages();
   for (int i = 0; i < pages.size(); ++i) {
     // Stable page identifiers: 32 hex digits like the editor's, from a fixed text.
-    NotePage page(book.get(), md5StringOfString(kTutorialIdentifier + "/page/" + QString::number(i + 1)));
+    NotePage page(book.get(),
+                  md5StringOfString(kTutorialIdentifier + "/page/" + QString::number(i + 1)));
     if (!book->addPage(page) || !writePage(*book, page, pages.at(i)))
       return false;
   }
