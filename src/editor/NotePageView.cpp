@@ -205,6 +205,10 @@ void NotePageView::bringWidgetToFront(NoteBookWidget *widget) {
   }
 }
 
+NoteBookWidget *NotePageView::activeWidget() const {
+  return m_activeWidget;
+}
+
 void NotePageView::setActiveWidget(NoteBookWidget *widget) {
   if (widget == m_activeWidget)
     return;

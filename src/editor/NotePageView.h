@@ -54,7 +54,7 @@ public:
   QGraphicsObject *contaninerView() const { return m_containerView; }
   SketchView *sketchView() const { return m_sketchView; }
   const QList<NoteBookWidget *> &widgets() const { return m_widgets; }
-  NoteBookWidget *activeWidget() const { return m_activeWidget; }
+  NoteBookWidget *activeWidget() const;
   QStringList dataToClean() const { return m_dataToClean; }
 
   void addWidget(NoteBookWidget *widget) { addWidget(widget, true); }

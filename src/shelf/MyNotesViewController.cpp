@@ -4,8 +4,8 @@
 #include "NoteBookCover.h"
 #include "QNBookShelfCell.h"
 #include "QNBookShelfView.h"
-#include "ScreenRegistry.h"
 #include "ShelfArtwork.h"
+#include "shell/ScreenRegistry.h"
 
 #include "common/DiagnosticLog.h"
 #include "common/Localization.h"

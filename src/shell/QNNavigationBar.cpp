@@ -35,6 +35,10 @@ void QNNavigationBar::setNavigationController(QNNavigationController *controller
   m_controller = controller;
 }
 
+QNNavigationItem *QNNavigationBar::navigationItem() const {
+  return m_item;
+}
+
 void QNNavigationBar::setNavigationItem(QNNavigationItem *item) {
   if (item == m_item)
     return;

@@ -23,7 +23,7 @@ public:
   explicit QNNavigationBar(int style, QGraphicsItem *parent = nullptr);
   ~QNNavigationBar() override;
 
-  QNNavigationItem *navigationItem() const { return m_item; }
+  QNNavigationItem *navigationItem() const;
   void setNavigationItem(QNNavigationItem *item);
   QNNavigationController *navigationController() const;
   void setNavigationController(QNNavigationController *controller);

@@ -7,8 +7,8 @@
 #include "shelf/MyNotesViewController.h"
 #include "shelf/NoteBookCover.h"
 #include "shelf/QNBookShelfView.h"
-#include "shelf/ScreenRegistry.h"
 #include "shell/QNNavigationController.h"
+#include "shell/ScreenRegistry.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 

@@ -1,5 +1,6 @@
 #include "QuillTest.h"
 
+#include "app/AppDelegate.h"
 #include "common/ApplicationNotifications.h"
 #include "common/FolderPaths.h"
 #include "common/NotificationCenter.h"
@@ -13,7 +14,6 @@
 #include "shelf/MyNotesViewController.h"
 #include "shelf/QNBookCoverView.h"
 #include "shelf/QNBookShelfView.h"
-#include "shell/AppDelegate.h"
 #include "shell/LaunchOptions.h"
 #include "shell/QNNavigationController.h"
 #include "shell/QNNavigationItem.h"

@@ -2,12 +2,12 @@
 
 #include "FakeHttpServer.h"
 
+#include "app/AppDelegate.h"
 #include "common/FolderPaths.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "shelf/MyNotesViewController.h"
 #include "shelf/QNBookShelfView.h"
-#include "shell/AppDelegate.h"
 #include "shell/DeviceToken.h"
 #include "shell/LaunchOptions.h"
 #include "shell/PushChannel.h"
