@@ -20,7 +20,7 @@ function(quill_add_unit_tests subsystem)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} quill_test_support quill_common Qt6::Test)
   if(ARG_WIDGETS)
-    target_link_libraries(${target} PRIVATE Qt6::Widgets)
+    target_link_libraries(${target} PRIVATE quill_test_support_ui Qt6::Widgets)
     target_compile_definitions(${target} PRIVATE QUILL_TEST_WIDGETS)
   endif()
   target_compile_definitions(${target} PRIVATE
