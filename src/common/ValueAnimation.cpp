@@ -17,3 +17,11 @@ QVariantAnimation *animateValue(QObject *owner, qreal from, qreal to, int durati
   animation->start(QAbstractAnimation::DeleteWhenStopped);
   return animation;
 }
+
+QVariantAnimation *makeAnimationDelay(int durationMs, QObject *parent) {
+  auto *delay = new QVariantAnimation(parent);
+  delay->setStartValue(0.0);
+  delay->setEndValue(1.0);
+  delay->setDuration(durationMs);
+  return delay;
+}
