@@ -111,10 +111,10 @@ void NewBookController::setNoteBook(const std::shared_ptr<NoteBook> &book) {
 }
 
 void NewBookController::setSelectedTemplate(std::unique_ptr<BookTemplate> chosen) {
-  if (!chosen)
+  // The chosen template again (a second tap on its row) keeps the background and
+  // cover picked on it, which the pager still shows.
+  if (!chosen || (m_selectedTemplate && m_selectedTemplate->templateName == chosen->templateName))
     return;
-  const bool different =
-      !m_selectedTemplate || m_selectedTemplate->templateName != chosen->templateName;
   m_selectedTemplate = std::move(chosen);
   int row = -1;
   for (int i = 0; i < templates().templateCount() && row < 0; ++i) {
@@ -122,8 +122,7 @@ void NewBookController::setSelectedTemplate(std::unique_ptr<BookTemplate> chosen
       row = i;
   }
   highlightRow(row);
-  if (different)
-    m_pager->reloadPages();
+  m_pager->reloadPages();
 }
 
 QString NewBookController::titleText() const {

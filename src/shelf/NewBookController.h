@@ -36,7 +36,8 @@ public:
   std::shared_ptr<NoteBook> noteBook() const { return m_noteBook; }
   void setNoteBook(const std::shared_ptr<NoteBook> &book);
   BookTemplate *selectedTemplate() const { return m_selectedTemplate.get(); }
-  // Takes the template; a different one (by name) rebuilds both pager pages.
+  // Takes a template other (by name) than the chosen one and rebuilds both
+  // pager pages from it; one of the chosen name is dropped.
   void setSelectedTemplate(std::unique_ptr<BookTemplate> chosen);
   int selectedRow() const { return m_selectedRow; }
 

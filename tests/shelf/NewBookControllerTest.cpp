@@ -41,6 +41,21 @@ void typeTitle(ShelfFixture &fixture, NewBookController *screen, const QString &
   fixture.click(centreOf(screen->titleField()));
   QTest::keyClicks(fixture.view.viewport(), text);
 }
+
+// The add button's screen, or with a notebook index the screen its cover's edit button opens.
+NewBookController *openScreen(ShelfFixture &fixture, int editedIndex = -1) {
+  if (editedIndex < 0) {
+    fixture.click(centreOf(fixture.shelf->addButton()));
+  } else {
+    fixture.click(centreOf(fixture.shelf->editButton()));
+    auto *cover =
+        static_cast<NoteBookCover *>(fixture.shelf->bookShelf()->coverAtIndex(editedIndex));
+    fixture.click(centreOf(cover->editButton()));
+  }
+  if (!fixture.waitForTransition())
+    return nullptr;
+  return openedScreen(fixture);
+}
 } // namespace
 
 class NewBookControllerTest : public QObject {
@@ -101,11 +116,7 @@ private Q_SLOTS:
     NoteBookManager &catalogue = NoteBookManager::sharedNoteBookManager();
     NoteBookPtr book = catalogue.bookAtIndex(1);
     const QString identifier = book->identifier();
-    fixture.click(centreOf(fixture.shelf->editButton()));
-    auto *cover = static_cast<NoteBookCover *>(fixture.shelf->bookShelf()->coverAtIndex(1));
-    fixture.click(centreOf(cover->editButton()));
-    QVERIFY(fixture.waitForTransition());
-    NewBookController *screen = openedScreen(fixture);
+    NewBookController *screen = openScreen(fixture, 1);
     QVERIFY(screen);
     QCOMPARE(screen->title(), localizedString("EditBook"));
     QCOMPARE(screen->titleField()->toPlainText(), QStringLiteral("Notebook 2"));
@@ -123,6 +134,50 @@ private Q_SLOTS:
     QCOMPARE(book->background(), QStringLiteral("bg_grid.jpg"));
     QCOMPARE(fixture.catalogueNames().at(1), QStringLiteral("Sketches"));
     QVERIFY(!fixture.shelf->bookShelf()->isEditing());
+  }
+
+  // A second tap on the chosen template's row keeps the background picked for it.
+  void tappingChosenTemplateKeepsPickedBackground_data() {
+    QTest::addColumn<int>("editedIndex");
+    QTest::newRow("new notebook") << -1;
+    QTest::newRow("notebook's own template") << 1;
+  }
+  void tappingChosenTemplateKeepsPickedBackground() {
+    QFETCH(int, editedIndex);
+    ShelfFixture fixture(3);
+    NoteBookManager &catalogue = NoteBookManager::sharedNoteBookManager();
+    catalogue.bookAtIndex(1)->setTemplateName(QStringLiteral("Lined"));
+    NewBookController *screen = openScreen(fixture, editedIndex);
+    QVERIFY(screen);
+    const int row = screen->selectedRow();
+    QCOMPARE(row, rowOfTemplate(QStringLiteral("Lined")));
+    // To the backgrounds by the dots, then three steps down by the picker's lower arrow.
+    QNPagingView *pager = screen->pager();
+    fixture.click(pager->mapToScene(pager->size().width() * 0.75,
+                                    pager->size().height() - QNPagingView::kDotsHeight / 2));
+    QVERIFY(QTest::qWaitFor([pager] { return pager->currentPage() == 1; }));
+    auto *picker = qobject_cast<TemplateBackgroundSelectView *>(pager->pageAtIndex(1));
+    QVERIFY(picker);
+    const int first = picker->selectedIndex();
+    const QPointF lowerArrow =
+        picker->mapToScene(picker->size().width() / 2,
+                           picker->size().height() - TemplateBackgroundSelectView::kArrowBand / 2);
+    for (int step = 1; step <= 3; ++step) {
+      fixture.click(lowerArrow);
+      QVERIFY(QTest::qWaitFor([&] { return picker->selectedIndex() == first + step; }));
+    }
+    const QString picked = picker->backgrounds().at(first + 3);
+    QCOMPARE(picker->backgrounds().at(first), QStringLiteral("bg_lined.jpg"));
+
+    fixture.click(centreOf(screen->templateList()->coverAtIndex(row)));
+    QCOMPARE(screen->selectedRow(), row);
+    QCOMPARE(screen->selectedTemplate()->templateFileName, picked);
+    QCOMPARE(picker->selectedIndex(), first + 3);
+    fixture.click(centreOf(screen->doneButton()));
+    QVERIFY(fixture.waitForTransition());
+    const NoteBookPtr book = catalogue.bookAtIndex(editedIndex < 0 ? 0 : editedIndex);
+    QCOMPARE(book->templateName(), QStringLiteral("Lined"));
+    QCOMPARE(book->background(), picked);
   }
 
   void backDiscards() {
