@@ -19,6 +19,7 @@
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QPainter>
 
@@ -126,7 +127,14 @@ void MyNotesViewController::editBook(const std::shared_ptr<NoteBook> &book) {
   auto *screen = new NewBookController;
   screen->setTitle(localizedString(QStringLiteral("EditBook")));
   screen->setNoteBook(book);
-  screen->setSelectedTemplate(book->bookTemplate());
+  // The notebook's template as the notebook wears it: its background and its
+  // own cover (read from disk, as after a start nothing holds it yet), so Done
+  // keeps that cover rather than the template's stock one. Without a cover file
+  // nothing is read: bookCover() would copy the stock one in before Done.
+  std::unique_ptr<BookTemplate> own = book->bookTemplate();
+  if (QFileInfo::exists(book->coverPath()))
+    own->setBookCover(book->bookCover());
+  screen->setSelectedTemplate(std::move(own));
   navigation->pageJump(screen, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromBottom,
                        false);
 }

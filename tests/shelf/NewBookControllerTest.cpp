@@ -14,8 +14,10 @@
 #include "store/BookTemplate.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
+#include "store/StoredPicture.h"
 #include "store/TemplateManager.h"
 
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QTest>
 
@@ -55,6 +57,19 @@ NewBookController *openScreen(ShelfFixture &fixture, int editedIndex = -1) {
   if (!fixture.waitForTransition())
     return nullptr;
   return openedScreen(fixture);
+}
+
+// A cover as the store keeps one: 205 by 255 points at scale 2.
+QImage solidCover(const QColor &colour) {
+  QImage picture(410, 510, QImage::Format_ARGB32);
+  picture.setDevicePixelRatio(2);
+  picture.fill(colour);
+  return picture;
+}
+
+QByteArray fileBytes(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -178,6 +193,25 @@ private Q_SLOTS:
     const NoteBookPtr book = catalogue.bookAtIndex(editedIndex < 0 ? 0 : editedIndex);
     QCOMPARE(book->templateName(), QStringLiteral("Lined"));
     QCOMPARE(book->background(), picked);
+  }
+
+  // Editing shows the notebook's own cover, and Done leaves it on disk as it was.
+  void editKeepsNotebooksOwnCover() {
+    ShelfFixture fixture(3);
+    const NoteBookPtr book = NoteBookManager::sharedNoteBookManager().bookAtIndex(1);
+    // On disk only, as after a start: the notebook holds no picture of it yet.
+    QVERIFY(StoredPicture::writePng(book->coverPath(), solidCover(Qt::red)));
+    const QByteArray written = fileBytes(book->coverPath());
+    QVERIFY(!written.isEmpty());
+    NewBookController *screen = openScreen(fixture, 1);
+    QVERIFY(screen);
+    auto *preview = qobject_cast<CoverPreviewView *>(screen->pager()->pageAtIndex(0));
+    QVERIFY(preview);
+    QCOMPARE(preview->cover().pixelColor(100, 100), QColor(Qt::red));
+    fixture.click(centreOf(screen->doneButton()));
+    QVERIFY(fixture.waitForTransition());
+    QCOMPARE(fileBytes(book->coverPath()), written);
+    QCOMPARE(StoredPicture::read(book->coverPath()).pixelColor(100, 100), QColor(Qt::red));
   }
 
   void backDiscards() {
