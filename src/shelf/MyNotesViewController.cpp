@@ -85,6 +85,8 @@ void MyNotesViewController::viewWillAppear(bool animated) {
   if (changed) {
     m_pictures.forget(changed->identifier());
     reloadData();
+  } else {
+    refreshCover(catalogue().editingNote());
   }
   UsageAnalytics::shared().beginLogPageView(kPageName);
   BaseViewController::viewWillAppear(animated);
@@ -93,6 +95,18 @@ void MyNotesViewController::viewWillAppear(bool animated) {
 void MyNotesViewController::viewWillDisappear(bool animated) {
   UsageAnalytics::shared().endLogPageView(kPageName);
   BaseViewController::viewWillDisappear(animated);
+}
+
+// Pages edited in the editor moved the notebook's date and may have changed its cover.
+void MyNotesViewController::refreshCover(const NoteBookPtr &book) {
+  if (!book)
+    return;
+  m_pictures.forget(book->identifier());
+  for (QNBookCoverView *shown : m_bookShelf->covers()) {
+    auto *cover = static_cast<NoteBookCover *>(shown);
+    if (cover->book() == book)
+      cover->updateWithBook(book);
+  }
 }
 
 bool MyNotesViewController::shouldAutorotateToInterfaceOrientation(

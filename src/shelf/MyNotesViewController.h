@@ -19,8 +19,10 @@ class QNButton;
 // current page; the add button opens the new-notebook screen and a cover's
 // edit button the same screen for that notebook; in edit mode a cover's delete
 // button removes the notebook after a confirmation; holding a cover and
-// dragging it reorders the catalogue. At start-up it plays a short splash over
-// the window (beginSplash), which leaves nothing behind that could take a touch.
+// dragging it reorders the catalogue. Shown again after the editor, the
+// edited notebook's cover takes its new date and picture. At start-up it
+// plays a short splash over the window (beginSplash), which leaves nothing
+// behind that could take a touch.
 //
 // The catalogue is the shared NoteBookManager; the shelf and its covers are
 // child items of the screen. Main thread only.
@@ -85,6 +87,8 @@ protected:
 
 private:
   void finishSplash();
+  // Shows the notebook's date and picture anew on its cover, if it is shown.
+  void refreshCover(const std::shared_ptr<NoteBook> &book);
   void placeBird();
 
   QNBookShelfView *m_bookShelf;

@@ -12,6 +12,7 @@
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,6 +76,27 @@ private Q_SLOTS:
     QCOMPARE(argument.value("notebook").value<NoteBookPtr>(), book);
     QCOMPARE(argument.value("notePageIndex").toInt(), book->currentPage());
     QCOMPARE(NoteBookManager::sharedNoteBookManager().editingNote(), book);
+  }
+
+  void leavingEditorRefreshesItsCover() {
+    ShelfFixture fixture(3);
+    NoteBookPtr book = NoteBookManager::sharedNoteBookManager().bookAtIndex(1);
+    fixture.click(centreOf(coverAt(fixture.shelf, 1)));
+    QVERIFY(fixture.waitForTransition());
+    // What saving an edited page leaves behind: a new date, here a new cover too.
+    book->setLatestEditDate(QDateTime(QDate(2027, 7, 14), QTime(12, 0), Qt::LocalTime));
+    QImage red(410, 510, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QVERIFY(book->setBookCover(red));
+    fixture.navigation->pageBack();
+    QVERIFY(fixture.waitForTransition());
+    NoteBookCover *cover = coverAt(fixture.shelf, 1);
+    QCOMPARE(cover->date(), QStringLiteral("07.14"));
+    QCOMPARE(cover->year(), QStringLiteral("2027"));
+    const QImage shot = fixture.render();
+    const QColor colour = shot.pixelColor((cover->mapToScene(QPointF(100, 60)) * 2).toPoint());
+    QVERIFY2(colour.red() > 200 && colour.green() < 60, qPrintable(colour.name()));
+    QCOMPARE(coverAt(fixture.shelf, 0)->date(), QStringLiteral("02.03"));
   }
 
   void holdAndDragReorders() {
