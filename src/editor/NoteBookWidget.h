@@ -51,6 +51,8 @@ public:
   void setCenter(const QPointF &center);
 
   virtual NoteBookTool *toolForWidget() const { return nullptr; }
+  // A sticker takes the sticker tool's touches itself; any other widget lets them reach the page.
+  virtual bool isSticker() const { return false; }
   // The stored record with the current centre and size; null for a widget that is not stored.
   virtual WidgetDataPtr data() const { return nullptr; }
   // Adds the files the save must write or move into resourceFolder to the

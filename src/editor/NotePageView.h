@@ -2,7 +2,6 @@
 
 #include "sketch/QNRewindGestureRecognizerDelegate.h"
 #include "sketch/SketchViewHost.h"
-#include "sketch/ToolTouchAdapter.h"
 #include "sketch/UndoCounts.h"
 #include "store/PageSaveJob.h"
 
@@ -17,8 +16,12 @@ class NoteBookTool;
 class NoteBookWidget;
 class NotePage;
 class NotePageViewDelegate;
+class PageInputRouter;
+class PageRewind;
+class PageSaveState;
 class QNRewindGestureRecognizer;
 class QNRewindView;
+class SketchGhost;
 class SketchView;
 class UndoManager;
 
@@ -27,9 +30,12 @@ class UndoManager;
 // the page) and the handwriting layer on top. It owns its page, widgets,
 // sketch view and the page's one undo manager (shared with the sketch view);
 // adding and removing widgets are undoable, and files of removed widgets are
-// deleted only at the next successful save. It decides which item a touch
-// belongs to (hitTest) and routes the rest to the delegate's active tool as
-// ToolTouch samples. The delegate (the editor) is not owned. Main thread.
+// deleted only at the next successful save. Its parts: PageInputRouter decides
+// which item a touch belongs to (hitTest) and routes the rest to the
+// delegate's active tool as ToolTouch samples, PageSaveState keeps what is
+// stored and builds the save, PageRewind shows the rewind dial and SketchGhost
+// dims and shows the handwriting. The delegate (the editor) is not owned.
+// Main thread.
 class NotePageView : public QGraphicsObject,
                      public SketchViewHost,
                      public QNRewindGestureRecognizerDelegate {
@@ -51,7 +57,7 @@ public:
   void setBackground(const QImage &image);
 
   NoteBackgroundView *backgroundView() const { return m_backgroundView; }
-  QGraphicsObject *contaninerView() const { return m_containerView; }
+  QGraphicsObject *containerView() const { return m_containerView; }
   SketchView *sketchView() const { return m_sketchView; }
   const QList<NoteBookWidget *> &widgets() const { return m_widgets; }
   NoteBookWidget *activeWidget() const;
@@ -70,7 +76,9 @@ public:
   void setReadOnly(bool readOnly);
   void showSketchView(bool show);
   bool isSketchShowing() const { return m_sketchShowing; }
-  // The active tool is the pen, the marker or the rubber.
+  // The delegate's active tool, or null.
+  NoteBookTool *activeTool() const;
+  // The active tool draws ink.
   bool isSketching() const;
   bool isEmoji() const;
   // The sticker tool, made known by the sticker kind.
@@ -113,8 +121,8 @@ public:
   QGraphicsItem *hitTest(const QPointF &point);
 
   QNRewindGestureRecognizer *rewindGestureRecognizer() const { return m_rewindRecognizer; }
-  QNRewindView *rewindView() const { return m_rewindView; }
-  bool isRewinding() const { return m_rewinding; }
+  QNRewindView *rewindView() const;
+  bool isRewinding() const;
   bool rewindGestureShouldBegin(QNRewindGestureRecognizer *recognizer) override;
   void rewindGestureDidBegin(QNRewindGestureRecognizer *recognizer) override;
   void rewindGestureDidEnd(QNRewindGestureRecognizer *recognizer) override;
@@ -127,25 +135,14 @@ protected:
   bool sceneEventFilter(QGraphicsItem *watched, QEvent *event) override;
 
 private:
-  enum class Route { None, Page, Widget, Native };
-
   void cleanPageView();
   void initViewWithNotePage();
-  NoteBookTool *activeTool() const;
-  // Handles a pointer event that reached receiver; false lets Qt deliver it.
-  bool routePointer(QGraphicsItem *receiver, QEvent *event);
-  void beginRoute(const QPointF &point);
-  void deliver(const QList<ToolTouch> &samples);
-  void passToTool(const QList<ToolTouch> &samples);
-  QImage thumbnail();
-  QByteArray pageFileData() const;
-  bool widgetFilesChanged() const;
-  void animateGhost(bool show);
 
   QSizeF m_size;
   NoteBackgroundView *m_backgroundView = nullptr;
   QGraphicsObject *m_containerView = nullptr;
   SketchView *m_sketchView = nullptr;
+  std::unique_ptr<SketchGhost> m_ghost;
   QList<NoteBookWidget *> m_widgets;
   QList<NoteBookWidget *> m_detached;
   QPointer<NoteBookWidget> m_activeWidget;
@@ -154,27 +151,14 @@ private:
   std::unique_ptr<UndoManager> m_undoManager;
   UndoCounts m_undoCounts;
   QStringList m_dataToClean;
-  // Per record read from the page: the widget made for it, or its text kept
-  // as read when no widget shows its kind.
-  struct LoadedRecord {
-    QPointer<NoteBookWidget> widget;
-    QByteArray keptText;
-  };
-  QList<LoadedRecord> m_loaded;
-  QByteArray m_storedPageData;              // the page file as last read or written
-  QList<QPointer<NoteBookWidget>> m_saving; // the widgets of the save being written
   QNRewindGestureRecognizer *m_rewindRecognizer = nullptr;
-  QNRewindView *m_rewindView = nullptr;
-  ToolTouchAdapter m_adapter;
-  Route m_route = Route::None;
-  QPointer<NoteBookWidget> m_routeWidget;
-  QPointer<QGraphicsObject> m_routeNative;
+  std::unique_ptr<PageRewind> m_rewind;
+  std::unique_ptr<PageInputRouter> m_router;
+  std::unique_ptr<PageSaveState> m_save;
   qreal m_topZ = 0;
-  bool m_forwarding = false;
   bool m_sketchShowing = true;
   bool m_screenShoting = false;
   bool m_pageEdited = false;
   bool m_sketched = false;
   bool m_readOnly = false;
-  bool m_rewinding = false;
 };

@@ -18,6 +18,9 @@ public:
   virtual void deactivate() {}
   // Abandons whatever is in progress (the rewind gesture starts).
   virtual void cancel() {}
+  // Whether the tool works on the handwriting layer: it wants that layer shown
+  // at full strength and its strokes mark the page's sketch as changed.
+  virtual bool drawsInk() const { return false; }
 
   virtual void touchesBegan(const QList<ToolTouch> &touches) = 0;
   virtual void touchesMoved(const QList<ToolTouch> &touches) = 0;

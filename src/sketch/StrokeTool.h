@@ -17,6 +17,7 @@ class StrokeTool : public NoteBookTool {
 public:
   void deactivate() override;
   void cancel() override;
+  bool drawsInk() const override { return true; }
 
   QColor currentColor() const { return m_currentColor; }
   virtual void setCurrentColor(const QColor &color) { m_currentColor = color; }

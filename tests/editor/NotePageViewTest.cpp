@@ -40,11 +40,11 @@ public:
   QString name;
 };
 
-// Stands in for the sticker kind, which the page view knows by its class name.
-class EmojiWidget : public NoteBookWidget {
-  Q_OBJECT
+// Stands in for the sticker kind, which is not built yet.
+class StandInSticker : public NoteBookWidget {
 public:
   using NoteBookWidget::NoteBookWidget;
+  bool isSticker() const override { return true; }
   void touchesBegan(const QList<ToolTouch> &touches) override { received += touches.size(); }
   int received = 0;
 };
@@ -69,10 +69,10 @@ private Q_SLOTS:
     const QList<QGraphicsItem *> layers = f.page->childItems();
     QCOMPARE(layers.size(), 3);
     QCOMPARE(layers[0], static_cast<QGraphicsItem *>(f.page->backgroundView()));
-    QCOMPARE(layers[1], static_cast<QGraphicsItem *>(f.page->contaninerView()));
+    QCOMPARE(layers[1], static_cast<QGraphicsItem *>(f.page->containerView()));
     QCOMPARE(layers[2], static_cast<QGraphicsItem *>(f.page->sketchView()));
-    QVERIFY(f.page->contaninerView()->flags() & QGraphicsItem::ItemClipsChildrenToShape);
-    QCOMPARE(f.page->contaninerView()->boundingRect(), QRectF(0, 0, 757, 910));
+    QVERIFY(f.page->containerView()->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+    QCOMPARE(f.page->containerView()->boundingRect(), QRectF(0, 0, 757, 910));
   }
 
   void penOverWidgetDraws() {
@@ -132,7 +132,7 @@ private Q_SLOTS:
     f.showNewPage();
     RecordingTool stickers;
     NotePageView::setEmojiTool(&stickers);
-    auto *sticker = new EmojiWidget(QRectF(100, 100, 60, 60));
+    auto *sticker = new StandInSticker(QRectF(100, 100, 60, 60));
     auto *box = new TextWidget(QRectF(300, 300, 200, 60));
     f.page->addWidget(sticker, false);
     f.page->addWidget(box, false);
@@ -289,7 +289,7 @@ private Q_SLOTS:
     QCOMPARE(f.page->redoCount(), 1);
     QVERIFY(f.page->undoManager()->redo());
     QCOMPARE(f.page->widgets().size(), 1);
-    QCOMPARE(box->parentItem(), static_cast<QGraphicsItem *>(f.page->contaninerView()));
+    QCOMPARE(box->parentItem(), static_cast<QGraphicsItem *>(f.page->containerView()));
   }
 
   void rewindKeepsTouchesFromTheTool() {

@@ -350,7 +350,7 @@ private Q_SLOTS:
     QCOMPARE(photo->rotate(), 0.0);
     QCOMPARE(photo->rotation(), 0.0);
     QCOMPARE(photo->size(), QSizeF(400, 300));
-    QCOMPARE(photo->center(), f.page->contaninerView()->boundingRect().center());
+    QCOMPARE(photo->center(), f.page->containerView()->boundingRect().center());
   }
 
   void copyAndDelete() {
