@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QGraphicsItem>
+#include "SceneInput.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTest>
@@ -10,6 +11,7 @@
 struct SceneHarness {
   QGraphicsScene scene{0, 0, 768, 1024};
   QGraphicsView view{&scene};
+  SceneInput input{view};
 
   SceneHarness() {
     view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -21,14 +23,6 @@ struct SceneHarness {
     if (!QTest::qWaitForWindowExposed(&view))
       qWarning("scene harness: the window was not exposed");
   }
-  void tap(const QPointF &scenePoint) {
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.mapFromScene(scenePoint));
-  }
-  void drag(const QPointF &from, const QPointF &to) {
-    QWidget *viewport = view.viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, view.mapFromScene(from));
-    for (int step = 1; step <= 5; ++step)
-      QTest::mouseMove(viewport, view.mapFromScene(from + (to - from) * step / 5.0));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, view.mapFromScene(to));
-  }
+  void tap(const QPointF &scenePoint) { input.click(scenePoint); }
+  void drag(const QPointF &from, const QPointF &to) { input.drag(from, to); }
 };
