@@ -13,8 +13,19 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-// The page canvas at scale 2: no preview needs more pixels.
-constexpr QSize kPreviewPixels(1514, 1900);
+// A photo on a page is at most 1000 points on a side, kept at scale 2: the
+// preview filters such a picture as it is, so what OK hands back loses none of
+// the pixels a page keeps. Larger photos are previewed, and handed back, scaled
+// down to fit: no place that takes a filtered photo keeps more pixels.
+constexpr QSize kPreviewPixels(2000, 2000);
+
+// The look of chain over source, at the photo's scale: the picture has the
+// photo's size in points where it has its pixels.
+QImage filteredAtScale(const FilterGroup &chain, const QImage &source, qreal scale) {
+  QImage image = chain.apply(source);
+  image.setDevicePixelRatio(scale);
+  return image;
+}
 
 QVariantList lookItems() {
   QVariantList items;
@@ -51,6 +62,7 @@ QString ImageFilterViewController::rightButtonTitle() const {
 void ImageFilterViewController::setOriginImage(const QImage &image) {
   origin = image;
   filtered = QImage();
+  shownType = kNoLook;
   const bool large =
       image.width() > kPreviewPixels.width() || image.height() > kPreviewPixels.height();
   staticPicture =
@@ -92,13 +104,18 @@ void ImageFilterViewController::refreshPreview() {
     return;
   }
   previewStale = false;
+  runningType = type;
   const std::shared_ptr<const FilterGroup> chain = filterLine->chain();
   const QImage source = staticPicture;
-  previewWatcher.setFuture(QtConcurrent::run([chain, source] { return chain->apply(source); }));
+  const qreal scale = origin.devicePixelRatio();
+  previewWatcher.setFuture(
+      QtConcurrent::run([chain, source, scale] { return filteredAtScale(*chain, source, scale); }));
 }
 
 void ImageFilterViewController::previewDone() {
   shown = previewWatcher.result();
+  // A preview overtaken by a new look or photo shows neither.
+  shownType = previewStale ? kNoLook : runningType;
   update();
   Q_EMIT previewChanged();
   if (previewStale)
@@ -119,9 +136,13 @@ QRectF ImageFilterViewController::shownRect(const QSizeF &pictureSize) const {
 void ImageFilterViewController::commit() {
   UsageAnalytics::shared().event("filterComfirm",
                                  {{"title", itemStrip->selectedItem().value("title")}});
-  if (!filterLine || origin.isNull())
+  if (!filterLine || staticPicture.isNull())
     return;
-  filtered = filterLine->imageByFilteringImage(origin);
+  // What the preview shows, or would show once it caught up: steps sized in
+  // pixels (blurs, glow, edges) look the same only on the same pixels.
+  filtered = shownType == type
+                 ? shown
+                 : filteredAtScale(*filterLine->chain(), staticPicture, origin.devicePixelRatio());
   if (filtered.isNull())
     return;
   const QVariantMap info{{"kFilteredImage", filtered},

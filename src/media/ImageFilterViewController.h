@@ -14,11 +14,13 @@ class QNScrollItemListView;
 
 // The filter screen: the photo fills the screen with the chosen look applied
 // live, over a strip of the 36 looks along the bottom; OK (commit) hands the
-// photo, filtered at full size, to the delegate. A scene item; main thread.
+// previewed picture to the delegate. A scene item; main thread.
 //
 // The preview runs the look over a copy of the photo scaled once to at most
-// 1514 by 1900 pixels, on the thread pool; a choice made while one runs is
+// 2000 by 2000 pixels, on the thread pool; a choice made while one runs is
 // filtered when it ends, so the shown look always catches up with the latest.
+// OK hands back exactly those pixels, at the photo's scale, since a look whose
+// steps are sized in pixels would look different over the full-size photo.
 class ImageFilterViewController : public QGraphicsWidget, private QNScrollItemListViewDelegate {
   Q_OBJECT
 public:
@@ -34,8 +36,8 @@ public:
 
   QImage originImage() const { return origin; }
   void setOriginImage(const QImage &image);
-  // The photo with the look of the last OK; empty until then and after the
-  // photo changes.
+  // The picture the last OK handed back; empty until then and after the photo
+  // changes.
   QImage filteredImage() const { return filtered; }
   int filterType() const { return type; }
   void setDelegate(ImageFilterViewControllerDelegate *delegate) { controllerDelegate = delegate; }
@@ -69,7 +71,10 @@ private:
   QImage origin;
   QImage filtered;
   QImage staticPicture;
+  static constexpr int kNoLook = -1;
   QImage shown;
+  int shownType = kNoLook; // the look of shown, if it is of the current photo
+  int runningType = kNoLook;
   int type = 0;
   std::unique_ptr<QNFilterLine> filterLine;
   QNScrollItemListView *itemStrip;

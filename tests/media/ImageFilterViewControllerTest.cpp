@@ -38,6 +38,33 @@ QImage photo(const QSize &size) {
   return image;
 }
 
+// The photo of the given pixels at the given scale, with grass of thin blades a few pixels
+// apart, where every step sized in pixels shows.
+QImage detailedPhoto(const QSize &pixels, qreal scale) {
+  QImage image = photo(pixels);
+  QPainter painter(&image);
+  for (int x = 0; x < pixels.width(); x += 7)
+    painter.fillRect(x, pixels.height() * 2 / 3, 2, pixels.height() / 3, QColor(20, 70, 20));
+  painter.end();
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+// The mean difference of the channels of two pictures of one size, in levels of 255.
+double meanDifference(const QImage &a, const QImage &b) {
+  const QImage one = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage other = b.convertToFormat(QImage::Format_ARGB32);
+  double sum = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    const auto *p = reinterpret_cast<const QRgb *>(one.constScanLine(y));
+    const auto *q = reinterpret_cast<const QRgb *>(other.constScanLine(y));
+    for (int x = 0; x < one.width(); ++x)
+      sum += std::abs(qRed(p[x]) - qRed(q[x])) + std::abs(qGreen(p[x]) - qGreen(q[x])) +
+             std::abs(qBlue(p[x]) - qBlue(q[x]));
+  }
+  return sum / (3.0 * one.width() * one.height());
+}
+
 struct Screen {
   SceneHarness harness;
   ImageFilterViewController *controller;
@@ -52,6 +79,15 @@ struct Screen {
   void tapLook(int look) {
     QNScrollItemListView *strip = controller->strip();
     harness.tap(strip->mapToScene(strip->buttonRect(look).center()));
+  }
+  // Drags the strip until the look shows, then taps it.
+  void chooseLook(int look) {
+    QNScrollItemListView *strip = controller->strip();
+    const qreal width = strip->size().width();
+    while (strip->buttonRect(look).right() > width)
+      harness.drag(strip->mapToScene(QPointF(width * 0.9, 45)),
+                   strip->mapToScene(QPointF(width * 0.1, 45)));
+    tapLook(look);
   }
 };
 } // namespace
@@ -99,11 +135,8 @@ private Q_SLOTS:
     // A 1600 by 1200 photo in a 320 by 390 preview is shown 320 by 240,
     // centred; the screen itself sits at (100, 50) in the window.
     Screen screen(photo(QSize(1600, 1200)), QRectF(100, 50, 320, 390));
-    // Negative lies far to the right: drag the strip until it shows.
-    QNScrollItemListView *strip = screen.controller->strip();
-    while (strip->buttonRect(31).right() > strip->size().width())
-      screen.harness.drag(strip->mapToScene(QPointF(300, 45)), strip->mapToScene(QPointF(20, 45)));
-    screen.tapLook(31);
+    // Negative lies far to the right.
+    screen.chooseLook(31);
     QTRY_COMPARE(screen.controller->filterType(), 31);
     screen.controller->commit();
     QCOMPARE(screen.recorder.finished.size(), 1);
@@ -120,6 +153,62 @@ private Q_SLOTS:
     // A new photo clears the filtered one.
     screen.controller->setOriginImage(photo(QSize(40, 30)));
     QVERIFY(screen.controller->filteredImage().isNull());
+  }
+
+  // OK hands back the look the preview shows, also where its steps are sized in pixels
+  // (blurs, glow, edges) and the preview filters a smaller copy of a large photo. The picture
+  // keeps the photo's scale; a page's photo, kept at scale 2, keeps all its pixels.
+  void okHandsBackThePreviewedLook_data() {
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("look");
+    const QSize camera(3200, 2400);
+    QTest::addRow("camera photo, Sunset") << camera << 1.0 << 4;
+    QTest::addRow("camera photo, Moss") << camera << 1.0 << 12;
+    QTest::addRow("camera photo, Sketch") << camera << 1.0 << 30;
+    QTest::addRow("camera photo, Engraving") << camera << 1.0 << 34;
+    QTest::addRow("camera photo, Relief") << camera << 1.0 << 35;
+    QTest::addRow("page photo at scale 2, Moss") << QSize(2000, 1500) << 2.0 << 12;
+    QTest::addRow("page photo at scale 2, Sketch") << QSize(1500, 2000) << 2.0 << 30;
+  }
+  void okHandsBackThePreviewedLook() {
+    QFETCH(QSize, pixels);
+    QFETCH(qreal, scale);
+    QFETCH(int, look);
+    const QImage picture = detailedPhoto(pixels, scale);
+    Screen screen(picture);
+    QSignalSpy changed(screen.controller, &ImageFilterViewController::previewChanged);
+    screen.chooseLook(look);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
+    QCOMPARE(screen.controller->filterType(), look);
+    screen.controller->commit();
+    QCOMPARE(screen.recorder.finished.size(), 1);
+    const QImage returned =
+        screen.recorder.finished.first().value("kFilteredImage").value<QImage>();
+    QCOMPARE(returned.devicePixelRatio(), scale);
+    if (scale > 1)
+      QCOMPARE(returned.size(), pixels);
+    const QImage preview = screen.controller->previewImage();
+    const QImage compared =
+        returned.size() == preview.size()
+            ? returned
+            : returned.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = meanDifference(compared, preview);
+    QVERIFY2(difference < 1.0, qPrintable(QString("differs by %1 levels").arg(difference)));
+  }
+
+  // OK pressed while the preview is still being filtered hands back the chosen look, the one
+  // the preview then shows, not the one it showed at the press.
+  void okBeforeThePreviewCatchesUp() {
+    Screen screen(detailedPhoto(QSize(3200, 2400), 1));
+    QSignalSpy changed(screen.controller, &ImageFilterViewController::previewChanged);
+    screen.chooseLook(34);
+    screen.controller->commit();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(screen.recorder.finished.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 20000);
+    QCOMPARE(screen.recorder.finished.first().value("kFilteredImage").value<QImage>(),
+             screen.controller->previewImage());
   }
 
   void okWithoutAPhotoHandsBackNothing() {
