@@ -1,8 +1,11 @@
 #include "NotePageController.h"
 
+#include "EditorToolSession.h"
+#include "KeyboardAvoider.h"
 #include "NotePageBottomBar.h"
 #include "NotePageView.h"
 #include "PageCurlView.h"
+#include "PageSaver.h"
 #include "PhotoWidget.h"
 #include "TextTool.h"
 #include "TextToolSetController.h"
@@ -33,17 +36,13 @@
 #include "store/NotePage.h"
 
 #include <QClipboard>
-#include <QFutureWatcher>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QGuiApplication>
-#include <QInputMethod>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QtConcurrent/QtConcurrentRun>
-#include <typeinfo>
 
 namespace {
 const QString kPageName = QStringLiteral("打开笔记本");
@@ -65,15 +64,6 @@ QPixmap switchPicture(const QString &glyph, bool onRight) {
   painter.drawImage(QRectF(x, (kSwitch.height() - kGlyph) / 2, kGlyph, kGlyph),
                     artworkImage(glyph));
   return picture;
-}
-
-bool isDrawingTool(const NoteBookTool *tool) {
-  return tool == PenTool::sharedPenTool() || tool == MarkPenTool::sharedMarkPenTool() ||
-         tool == RubberTool::sharedRubberTool();
-}
-
-const char *toolName(const NoteBookTool *tool) {
-  return tool ? typeid(*tool).name() : "";
 }
 
 // Whether the key goes to a text being edited rather than to the editor.
@@ -124,12 +114,16 @@ NotePageController::NotePageController(QGraphicsItem *parent)
       m_content(new QGraphicsWidget(m_scrollView)),
       m_pageView(new NotePageView(kPageFrame, m_content)), m_bottomBar(new NotePageBottomBar(this)),
       m_excerptButton(new QNButton(artwork(QStringLiteral("excerpt_btn")),
-                                   artwork(QStringLiteral("excerpt_btns")), this)) {
+                                   artwork(QStringLiteral("excerpt_btns")), this)),
+      m_tools(std::make_unique<EditorToolSession>(m_pageView, this)),
+      m_saver(std::make_unique<PageSaver>(m_pageView)),
+      m_keyboard(std::make_unique<KeyboardAvoider>(this, m_content)) {
   setFlag(ItemClipsChildrenToShape);
   m_scrollView->setFlag(ItemClipsChildrenToShape);
   m_pageView->setPageDelegate(this);
   connect(m_bottomBar, &NotePageBottomBar::nextPage, this, &NotePageController::nextPage);
   connect(m_bottomBar, &NotePageBottomBar::prePage, this, &NotePageController::prePage);
+  connect(m_saver.get(), &PageSaver::saveFinished, this, &NotePageController::saveFinished);
   m_excerptButton->setData(0, kExcerptTag);
   m_items.insert(kExcerptTag, m_excerptButton);
   connect(m_excerptButton, &QNButton::clicked, this, [this] { itemClick(m_excerptButton); });
@@ -140,8 +134,6 @@ NotePageController::NotePageController(QGraphicsItem *parent)
 }
 
 NotePageController::~NotePageController() {
-  // A save on the worker writes the page's files; let it end before the page goes.
-  m_saving.waitForFinished();
   setCurrentTool(nullptr);
   if (scene())
     scene()->removeEventFilter(this);
@@ -199,7 +191,7 @@ void NotePageController::setButtons() {
     setSelectedItem(nullptr);
   }
   qnNavigationItem()->setCenterBarItems(middle);
-  if (editable && m_currentTool == TextTool::sharedTextTool())
+  if (editable && currentTool() == TextTool::sharedTextTool())
     setSelectedItem(item(kTextTag));
 }
 
@@ -217,7 +209,7 @@ void NotePageController::notePageReadOnlyChanged(NotePageView *, bool readOnly) 
 
 void NotePageController::notePageDidActiveWidget(NotePageView *, NoteBookWidget *widget) {
   if (auto *box = qobject_cast<TextWidget *>(widget))
-    connect(box, &TextWidget::editingBegan, this, &NotePageController::textViewBeginEdit,
+    connect(box, &TextWidget::editingBegan, m_keyboard.get(), &KeyboardAvoider::keepVisible,
             Qt::UniqueConnection);
   NoteBookTool *tool = widget ? widget->toolForWidget() : nullptr;
   if (tool == TextTool::sharedTextTool())
@@ -226,36 +218,26 @@ void NotePageController::notePageDidActiveWidget(NotePageView *, NoteBookWidget 
     setCurrentTool(tool);
 }
 
+NoteBookTool *NotePageController::currentTool() const {
+  return m_tools->currentTool();
+}
+
+NoteBookTool *NotePageController::activeTool() {
+  return currentTool();
+}
+
 QGraphicsObject *NotePageController::viewForEdit(NoteBookTool *tool) {
-  if (isDrawingTool(tool))
-    return m_pageView->sketchView();
-  return m_pageView;
+  return m_tools->viewForEdit(tool);
 }
 
 void NotePageController::setCurrentTool(NoteBookTool *tool) {
-  if (tool == m_currentTool)
+  if (tool == currentTool())
     return;
-  UsageAnalytics &analytics = UsageAnalytics::shared();
-  if (m_currentTool)
-    analytics.endEvent(QStringLiteral("tool_use"), QString::fromLatin1(toolName(m_currentTool)));
-  if (tool)
-    analytics.beginEvent(QStringLiteral("tool_use"), QString::fromLatin1(toolName(tool)));
-  m_pageView->setScreenShoting(false);
-  m_pageView->showSketchView(!tool || isDrawingTool(tool));
   if (tool == TextTool::sharedTextTool())
     setSelectedItem(item(kTextTag));
-  else if (!isDrawingTool(tool))
+  else if (!tool || !tool->drawsInk())
     setSelectedItem(nullptr);
-  NoteBookTool *old = m_currentTool;
-  if (tool)
-    tool->setToolDelegate(this);
-  if (old)
-    old->deactivate();
-  if (tool)
-    tool->activate();
-  if (old)
-    old->setToolDelegate(nullptr);
-  m_currentTool = tool;
+  m_tools->setCurrentTool(tool);
 }
 
 void NotePageController::setSelectedItem(QNButton *selected) {
@@ -370,7 +352,7 @@ void NotePageController::showTip(const QString &messageKey) {
 
 void NotePageController::turnTo(int index, QNButton *from) {
   const bool upwards = index > m_book->currentPage();
-  saveThen(
+  m_saver->saveThen(
       [this, index, upwards, from = QPointer<QNButton>(from)] { showPage(index, upwards, from); });
 }
 
@@ -394,60 +376,22 @@ void NotePageController::showPage(int index, bool upwards, QNButton *from) {
   curl->start(kCurlMs);
 }
 
-void NotePageController::saveThen(std::function<void()> then) {
-  if (!m_pageView->needSave()) {
-    then();
-    return;
-  }
-  m_saveInFlight = true;
-  m_running = std::make_unique<RunningSave>();
-  m_running->job = m_pageView->prepareSave();
-  m_running->then = std::move(then);
-  m_running->notice = QNAlertView::alertWithTitle(localizedString(QStringLiteral("SAVING")),
-                                                  QString(), QNAlertTypeWaiting);
-  auto *watcher = new QFutureWatcher<PageSaveJob::Result>(this);
-  connect(watcher, &QFutureWatcher<PageSaveJob::Result>::finished, this, [this, watcher] {
-    watcher->deleteLater();
-    finishSave(true);
-  });
-  const SaveWorker worker =
-      m_saveWorker ? m_saveWorker : [](const PageSaveJob &job) { return job.run(); };
-  m_saving = QtConcurrent::run([worker, job = m_running->job] { return worker(job); });
-  watcher->setFuture(m_saving);
+bool NotePageController::isSaving() const {
+  return m_saver->isSaving();
 }
 
-void NotePageController::finishSave(bool runThen) {
-  if (!m_running)
-    return; // applied already
-  const PageSaveJob::Result result = m_saving.result();
-  const std::unique_ptr<RunningSave> running = std::move(m_running);
-  m_pageView->applySave(running->job, result);
-  m_saveInFlight = false;
-  if (running->notice)
-    running->notice->dismissAnimated(true);
-  Q_EMIT saveFinished(result.complete);
-  if (!result.complete)
-    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                localizedString(QStringLiteral("SAVE FAILED")), QNAlertTypeMessage);
-  else if (runThen)
-    running->then();
+void NotePageController::setSaveWorker(SaveWorker worker) {
+  m_saver->setWorker(std::move(worker));
 }
 
 bool NotePageController::savePage() {
-  finishSave(false);
-  if (!m_pageView->notePage())
-    return true;
-  const bool saved = m_pageView->savePageData();
-  if (!saved)
-    QUILL_LOG_ERROR("editor: the page could not be saved", "page", 0,
-                    m_pageView->notePage()->identifier());
-  return saved;
+  return m_saver->saveNow();
 }
 
 void NotePageController::back() {
   if (isTurning() || isSaving())
     return;
-  saveThen([this] {
+  m_saver->saveThen([this] {
     if (QNNavigationController *navigation = qnNavigationController())
       navigation->pageBack();
   });
@@ -497,9 +441,7 @@ void NotePageController::viewWillAppear(bool animated) {
     setNoteBook(book, index);
   }
   m_pageView->showSketchView(true);
-  m_keyboardConnection =
-      connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this,
-              &NotePageController::keyboardChangeFrame);
+  m_keyboard->start();
   if (!isBack())
     m_pageView->setReadOnly(true);
   setButtons();
@@ -514,7 +456,7 @@ void NotePageController::viewDidAppear(bool animated) {
 
 void NotePageController::viewWillDisappear(bool animated) {
   UsageAnalytics::shared().endLogPageView(kPageName);
-  disconnect(m_keyboardConnection);
+  m_keyboard->stop();
   if (scene())
     scene()->removeEventFilter(this);
   setSelectedItem(nullptr);
@@ -537,32 +479,11 @@ void NotePageController::resizeEvent(QGraphicsSceneResizeEvent *event) {
   m_bottomBar->setGeometry(QRectF(0, size().height() - NotePageBottomBar::kHeight, size().width(),
                                   NotePageBottomBar::kHeight));
   m_excerptButton->setPos(size().width() - m_excerptButton->size().width(), 0);
-  keyboardChangeFrame();
-}
-
-void NotePageController::keyboardChangeFrame() {
-  const QInputMethod *input = QGuiApplication::inputMethod();
-  const qreal keyboard = input->isVisible() ? input->keyboardRectangle().height() : 0;
-  m_contentHeight = size().height() + keyboard;
-  layoutScroll();
-}
-
-void NotePageController::textViewBeginEdit(TextWidget *box) {
-  const qreal bottom = box->mapRectToItem(this, box->boundingRect()).bottom() + m_contentOffset;
-  if (bottom > 2 * size().height() - m_contentHeight) {
-    m_contentOffset = m_contentHeight - size().height();
-    layoutScroll();
-  }
-}
-
-void NotePageController::layoutScroll() {
-  m_contentOffset =
-      std::clamp(m_contentOffset, 0.0, std::max(0.0, m_contentHeight - size().height()));
-  m_content->setGeometry(QRectF(0, -m_contentOffset, size().width(), m_contentHeight));
+  m_keyboard->layout();
 }
 
 bool NotePageController::eventFilter(QObject *watched, QEvent *event) {
-  if (m_saveInFlight && watched == scene() &&
+  if (isSaving() && watched == scene() &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
        event->type() == QEvent::ShortcutOverride))
     return true; // the page is being saved: no key reaches it

@@ -2,26 +2,25 @@
 
 #include "NotePageViewDelegate.h"
 #include "PageCurlView.h"
+#include "PageSaver.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
 #include "shell/BaseViewController.h"
 #include "sketch/NoteBookToolDelegate.h"
-#include "store/PageSaveJob.h"
 
-#include <QFuture>
 #include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class EditorToolSession;
+class KeyboardAvoider;
 class NoteBook;
 class NotePageBottomBar;
 class NotePageView;
 class QNSwitch;
 class QGraphicsObject;
-class QNAlertView;
-class TextWidget;
 
 // The page editor screen: one page of the open notebook in a NotePageView
 // at (0, 4), the bottom bar with the page number and the arrows, the bar items
@@ -34,7 +33,9 @@ class TextWidget;
 // notice's mask takes the mouse, touches and keys, and the editor's own keys
 // wait for isSaving(). A failed save keeps the user on the page with a notice
 // (the page stays marked as needing a save). Going to the background saves;
-// quitting waits for a running save and saves once more. Main thread.
+// quitting waits for a running save and saves once more. Its parts:
+// EditorToolSession holds the active tool, PageSaver runs the saves and
+// KeyboardAvoider keeps an edited text clear of the keyboard. Main thread.
 class NotePageController : public BaseViewController,
                            public NotePageViewDelegate,
                            public NoteBookToolDelegate {
@@ -71,7 +72,7 @@ public:
   void setPageIndex(int index);
   QString pageLabelText() const;
 
-  NoteBookTool *currentTool() const { return m_currentTool; }
+  NoteBookTool *currentTool() const;
   void setCurrentTool(NoteBookTool *tool);
   QNButton *selectedItem() const { return m_selectedItem; }
   void setSelectedItem(QNButton *item);
@@ -84,11 +85,11 @@ public:
   // While the page curl runs.
   bool isTurning() const;
   // From the start of a save under the notice until its result is applied.
-  bool isSaving() const { return m_saveInFlight; }
+  bool isSaving() const;
   // How a save's job is written on the worker: PageSaveJob::run unless set
   // (tests hold a save on the worker this way).
-  using SaveWorker = std::function<PageSaveJob::Result(const PageSaveJob &)>;
-  void setSaveWorker(SaveWorker worker) { m_saveWorker = std::move(worker); }
+  using SaveWorker = PageSaver::Worker;
+  void setSaveWorker(SaveWorker worker);
 
   void itemClick(QNButton *item);
   void back();
@@ -103,7 +104,7 @@ public:
   void didSelectBackground(const QString &path);
 
   // NotePageViewDelegate
-  NoteBookTool *activeTool() override { return m_currentTool; }
+  NoteBookTool *activeTool() override;
   void notePageDidActiveWidget(NotePageView *view, NoteBookWidget *widget) override;
   void notePageReadOnlyChanged(NotePageView *view, bool readOnly) override;
   // NoteBookToolDelegate
@@ -134,18 +135,9 @@ private:
   void modeSwitch(QNSwitch *control);
   void turnTo(int index, QNButton *from);
   void showPage(int index, bool upwards, QNButton *from);
-  // Runs then after saving under the "SAVING" notice when the page needs it,
-  // else at once; a failed save shows a notice and drops then.
-  void saveThen(std::function<void()> then);
-  // Applies the running save's result once it is written (waiting for it);
-  // runs its follow-up only when asked to.
-  void finishSave(bool runThen);
   void showTip(const QString &messageKey);
   // Appends a new page; false when the notebook refused it.
   static bool appendPage(NoteBook &book);
-  void keyboardChangeFrame();
-  void textViewBeginEdit(TextWidget *box);
-  void layoutScroll();
 
   QGraphicsWidget *m_scrollView;
   QGraphicsWidget *m_content;
@@ -157,19 +149,8 @@ private:
   QPointer<QNButton> m_selectedItem;
   QPointer<PageCurlView> m_curl;
   std::shared_ptr<NoteBook> m_book;
-  NoteBookTool *m_currentTool = nullptr;
-  // The save under the notice, from its start until its result is applied.
-  struct RunningSave {
-    PageSaveJob job;
-    std::function<void()> then;
-    QPointer<QNAlertView> notice;
-  };
-  QFuture<PageSaveJob::Result> m_saving;
-  std::unique_ptr<RunningSave> m_running;
-  SaveWorker m_saveWorker;
-  bool m_saveInFlight = false;
-  qreal m_contentHeight = 0;
-  qreal m_contentOffset = 0;
+  std::unique_ptr<EditorToolSession> m_tools;
+  std::unique_ptr<PageSaver> m_saver;
+  std::unique_ptr<KeyboardAvoider> m_keyboard;
   std::vector<NotificationObservation> m_appObservations;
-  QMetaObject::Connection m_keyboardConnection;
 };

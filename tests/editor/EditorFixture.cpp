@@ -1,21 +1,16 @@
 #include "EditorFixture.h"
 
 #include "common/FolderPaths.h"
+#include "editor/EditorToolSession.h"
 #include "editor/NotePageView.h"
 #include "editor/TextWidget.h"
-#include "sketch/MarkPenTool.h"
-#include "sketch/PenTool.h"
-#include "sketch/RubberTool.h"
-#include "sketch/SketchView.h"
 #include "store/FileChangeNotification.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QTest>
 
 EditorFixture::EditorFixture()
@@ -39,6 +34,7 @@ EditorFixture::EditorFixture()
   page = new NotePageView();
   scene.addItem(page);
   page->setPageDelegate(this);
+  tools = std::make_unique<EditorToolSession>(page, this);
   view.show();
   (void)QTest::qWaitForWindowExposed(&view);
   view.activateWindow();
@@ -50,11 +46,12 @@ EditorFixture::~EditorFixture() {
   NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
 }
 
+NoteBookTool *EditorFixture::activeTool() {
+  return tools->currentTool();
+}
+
 QGraphicsObject *EditorFixture::viewForEdit(NoteBookTool *forTool) {
-  const bool drawing = forTool == PenTool::sharedPenTool() ||
-                       forTool == MarkPenTool::sharedMarkPenTool() ||
-                       forTool == RubberTool::sharedRubberTool();
-  return drawing ? static_cast<QGraphicsObject *>(page->sketchView()) : page;
+  return tools->viewForEdit(forTool);
 }
 
 void EditorFixture::notePageDidActiveWidget(NotePageView *, NoteBookWidget *widget) {
@@ -63,21 +60,7 @@ void EditorFixture::notePageDidActiveWidget(NotePageView *, NoteBookWidget *widg
 }
 
 void EditorFixture::setCurrentTool(NoteBookTool *next) {
-  if (next == tool)
-    return;
-  const bool drawing = !next || next == PenTool::sharedPenTool() ||
-                       next == MarkPenTool::sharedMarkPenTool() ||
-                       next == RubberTool::sharedRubberTool();
-  page->showSketchView(drawing);
-  if (next)
-    next->setToolDelegate(this);
-  if (tool) {
-    tool->deactivate();
-    tool->setToolDelegate(nullptr);
-  }
-  if (next)
-    next->activate();
-  tool = next;
+  tools->setCurrentTool(next);
 }
 
 NotePage *EditorFixture::showNewPage() {
@@ -95,43 +78,8 @@ QString EditorFixture::resourcePath() const {
   return book->resourcePath();
 }
 
-void EditorFixture::send(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
-                         Qt::MouseButtons buttons) {
-  const QPointF local = view.mapFromScene(page->mapToScene(point));
-  QMouseEvent event(type, local, view.viewport()->mapToGlobal(local), button, buttons,
-                    Qt::NoModifier);
-  QApplication::sendEvent(view.viewport(), &event);
-}
-
-void EditorFixture::press(const QPointF &point, bool doubleClick) {
-  send(doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, point, Qt::LeftButton,
-       Qt::LeftButton);
-}
-
-void EditorFixture::move(const QPointF &point) {
-  send(QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
-}
-
-void EditorFixture::release(const QPointF &point) {
-  send(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
-}
-
-void EditorFixture::tap(const QPointF &point) {
-  press(point);
-  release(point);
-}
-
-void EditorFixture::doubleTap(const QPointF &point) {
-  tap(point);
-  press(point, true);
-  release(point);
-}
-
-void EditorFixture::drag(const QPointF &from, const QPointF &to, int steps) {
-  press(from);
-  for (int i = 1; i <= steps; ++i)
-    move(from + (to - from) * (qreal(i) / steps));
-  release(to);
+QPointF EditorFixture::pageToScene(const QPointF &point) const {
+  return page->mapToScene(point);
 }
 
 QImage EditorFixture::render() {

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "SceneInput.h"
 #include "common/NotificationCenter.h"
 #include "editor/NotePageViewDelegate.h"
 #include "sketch/NoteBookTool.h"
 #include "sketch/NoteBookToolDelegate.h"
 
-#include <QEvent>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
+class EditorToolSession;
 class NoteBook;
 class NotePage;
 class NotePageView;
@@ -31,17 +32,17 @@ public:
 // A fresh home folder with one notebook open in the editor, a page view in a
 // shown 768 by 1024 scene, and a stand-in editor that owns the active tool as
 // the page controller does. Touches are given in the page view's coordinates
-// and travel through the view's viewport as mouse events. Every file-change
-// announcement is recorded.
+// and travel through the view's viewport as mouse events, timed by the
+// input's own clock. Every file-change announcement is recorded.
 class EditorFixture : public NotePageViewDelegate, public NoteBookToolDelegate {
 public:
   EditorFixture();
   ~EditorFixture() override;
 
-  NoteBookTool *activeTool() override { return tool; }
+  NoteBookTool *activeTool() override;
   QGraphicsObject *viewForEdit(NoteBookTool *forTool) override;
   void notePageDidActiveWidget(NotePageView *, NoteBookWidget *widget) override;
-  // The editor's tool switch: the sketch layer shows for drawing tools and none.
+  // The editor's own tool switch.
   void setCurrentTool(NoteBookTool *next);
 
   // A new page of the notebook, listed and shown in the page view.
@@ -50,12 +51,13 @@ public:
   std::unique_ptr<NotePage> reread(const QString &identifier);
   QString resourcePath() const;
 
-  void press(const QPointF &point, bool doubleClick = false);
-  void move(const QPointF &point);
-  void release(const QPointF &point);
-  void tap(const QPointF &point);
-  void doubleTap(const QPointF &point);
-  void drag(const QPointF &from, const QPointF &to, int steps = 5);
+  // Mouse input at page view points.
+  void press(const QPointF &point) { input.press(point); }
+  void move(const QPointF &point) { input.move(point); }
+  void release(const QPointF &point) { input.release(point); }
+  void tap(const QPointF &point) { input.click(point); }
+  void doubleTap(const QPointF &point) { input.doubleClick(point); }
+  void drag(const QPointF &from, const QPointF &to, int steps = 5) { input.drag(from, to, steps); }
   QImage render();
 
   // (method, file name) of each announcement.
@@ -66,11 +68,11 @@ public:
   QGraphicsScene scene{0, 0, 768, 1024};
   QGraphicsView view{&scene};
   NotePageView *page = nullptr;
-  NoteBookTool *tool = nullptr;
+  SceneInput input{view, [this](const QPointF &point) { return pageToScene(point); }};
+  std::unique_ptr<EditorToolSession> tools;
   std::vector<Notification> notifications;
 
 private:
-  void send(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
-            Qt::MouseButtons buttons);
+  QPointF pageToScene(const QPointF &point) const;
   NotificationObservation observation;
 };

@@ -145,7 +145,7 @@ private Q_SLOTS:
     // Another kind is activated, and the editor switches to its tool.
     f.tap(QPointF(320, 320));
     QCOMPARE(f.page->activeWidget(), static_cast<NoteBookWidget *>(box));
-    QCOMPARE(f.tool, static_cast<NoteBookTool *>(TextTool::sharedTextTool()));
+    QCOMPARE(f.activeTool(), static_cast<NoteBookTool *>(TextTool::sharedTextTool()));
     NotePageView::setEmojiTool(nullptr);
   }
 

@@ -160,7 +160,7 @@ private Q_SLOTS:
     const QPointF from = photo->mapToParent(grab);
     f.drag(from, from + offset);
     QCOMPARE(f.page->activeWidget(), static_cast<NoteBookWidget *>(photo));
-    QCOMPARE(f.tool, static_cast<NoteBookTool *>(PhotoTool::sharedPhotoTool()));
+    QCOMPARE(f.activeTool(), static_cast<NoteBookTool *>(PhotoTool::sharedPhotoTool()));
     if (!scales) {
       QCOMPARE(photo->size(), QSizeF(400, 300));
       QCOMPARE(photo->center(), centre + offset);
