@@ -154,8 +154,9 @@ void SceneInput::sendTouches() {
   bool allReleased = true;
   for (auto it = m_fingers.cbegin(); it != m_fingers.cend(); ++it) {
     const auto state = QEventPoint::State(m_states.value(it.key()));
-    const QPointF local = viewportPoint(it.value());
-    points.append(QEventPoint(it.key(), state, local, viewport->mapToGlobal(local)));
+    const QPoint local = viewportPoint(it.value());
+    points.append(QEventPoint(it.key(), state, m_view.mapToScene(local),
+                              viewport->mapToGlobal(QPointF(local))));
     anyPressed |= state == QEventPoint::Pressed;
     allReleased &= state == QEventPoint::Released;
     m_states[it.key()] = QEventPoint::Stationary;
@@ -165,6 +166,36 @@ void SceneInput::sendTouches() {
                                                                : QEvent::TouchUpdate;
   QTouchEvent event(type, m_device, Qt::NoModifier, points);
   event.setTimestamp(m_now);
-  QApplication::sendEvent(viewport, &event);
+  // To the view's scene, which finds the items under the points' scene positions: a point made
+  // with public API carries no viewport position, which the view would map into the scene.
+  QApplication::sendEvent(m_view.scene(), &event);
+  if (type == QEvent::TouchBegin && !event.isAccepted())
+    m_mouseFinger = points.first().id();
+  sendTouchAsMouse(points);
   m_now += kFrameMs;
+}
+
+// A touch sequence that no item took comes back as the left mouse button, following its first
+// finger, as Qt does for a touch screen's unhandled touches: so items that take only the mouse
+// (buttons) answer taps.
+void SceneInput::sendTouchAsMouse(const QList<QEventPoint> &points) {
+  for (const QEventPoint &point : points) {
+    if (point.id() != m_mouseFinger || point.state() == QEventPoint::Stationary)
+      continue;
+    const QPointF at = m_fingers.value(point.id());
+    const quint64 touchTime = m_now;
+    switch (point.state()) {
+    case QEventPoint::Pressed:
+      sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+      break;
+    case QEventPoint::Released:
+      sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      m_mouseFinger = -1;
+      break;
+    default:
+      sendMouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+      break;
+    }
+    m_now = touchTime; // the mouse event carries the touch's time
+  }
 }
