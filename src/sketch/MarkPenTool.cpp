@@ -1,5 +1,7 @@
 #include "MarkPenTool.h"
 
+#include "DrawMarkStroke.h"
+#include "SketchHistory.h"
 #include "SketchView.h"
 #include "StrokeGeometry.h"
 
@@ -10,17 +12,15 @@ MarkPenTool *MarkPenTool::sharedMarkPenTool() {
   return &tool;
 }
 
-void MarkPenTool::cancel() {
-  StrokeTool::cancel();
-  m_bezierPath = QPainterPath();
+QColor MarkPenTool::coatColor() const {
+  QColor opaque = m_currentColor;
+  opaque.setAlpha(255);
+  return opaque;
 }
 
 void MarkPenTool::touchesBegan(const QList<ToolTouch> &touches) {
-  const ToolTouch *touch = beginTracking(touches);
-  if (!touch)
-    return;
-  m_bezierPath = QPainterPath(touch->position);
-  m_bezierPath.lineTo(touch->position);
+  if (beginTracking(touches))
+    m_sketchView->setTempsOpacity(m_currentColor.alphaF());
 }
 
 void MarkPenTool::touchesMoved(const QList<ToolTouch> &touches) {
@@ -28,21 +28,20 @@ void MarkPenTool::touchesMoved(const QList<ToolTouch> &touches) {
   if (!touch)
     return;
   shiftPoints(m_currentPoint, touch->position);
-  StrokeGeometry::appendSmoothingSegment(m_bezierPath, m_prePreviousPoint, m_previousPoint,
-                                         m_currentPoint);
-  // The whole stroke is stroked as one path, so crossings keep one coat of ink.
-  m_sketchView->clearTemps();
-  m_sketchView->appendTemp(
-      DrawPath::pathWithPath(m_bezierPath, m_currentColor, m_lineWidth, false));
+  const QPainterPath segment =
+      StrokeGeometry::smoothingSegment(m_prePreviousPoint, m_previousPoint, m_currentPoint);
+  m_sketchView->appendTemp(DrawPath::pathWithPath(segment, coatColor(), m_lineWidth, false));
 }
 
 void MarkPenTool::touchesEnded(const QList<ToolTouch> &touches) {
   if (!trackedTouch(touches))
     return;
-  m_sketchView->clearTemps();
-  m_sketchView->addDrawable(
-      DrawPath::pathWithPath(m_bezierPath, m_currentColor, m_lineWidth, false));
-  m_bezierPath = QPainterPath();
+  const qreal opacity = m_sketchView->history().tempsOpacity();
+  std::vector<DrawPathPtr> pieces = m_sketchView->takeTemps();
+  if (pieces.empty()) // a tap: the dot where the finger went down
+    pieces.push_back(
+        DrawPath::pathWithPath(QPainterPath(m_currentPoint), coatColor(), m_lineWidth, false));
+  m_sketchView->addDrawable(std::make_shared<const DrawMarkStroke>(std::move(pieces), opacity));
   stopTracking();
 }
 
@@ -50,6 +49,5 @@ void MarkPenTool::touchesCancelled(const QList<ToolTouch> &touches) {
   if (!trackedTouch(touches))
     return;
   stopTracking();
-  m_bezierPath = QPainterPath();
   m_sketchView->clearTemps();
 }

@@ -2,16 +2,16 @@
 
 #include "StrokeTool.h"
 
-#include <QPainterPath>
-
-// The highlighter: translucent ink of constant width. The whole stroke is one
-// growing path, stroked at once on every sample, so it never darkens where it
-// crosses itself; only the final path enters the history. One shared instance.
+// The highlighter: translucent ink of constant width. Each sample adds one
+// smoothed piece in the ink made opaque; the layer shows the pieces as one
+// coat at the ink's alpha, so the stroke never darkens where it crosses
+// itself and a sample costs the same however long the stroke. When the finger
+// lifts the pieces enter the history as one DrawMarkStroke. One shared
+// instance.
 class MarkPenTool : public StrokeTool {
 public:
   static MarkPenTool *sharedMarkPenTool();
 
-  void cancel() override;
   void touchesBegan(const QList<ToolTouch> &touches) override;
   void touchesMoved(const QList<ToolTouch> &touches) override;
   void touchesEnded(const QList<ToolTouch> &touches) override;
@@ -22,5 +22,6 @@ public:
 
 private:
   MarkPenTool();
-  QPainterPath m_bezierPath;
+  // The ink without its alpha, as the coat's pieces carry it.
+  QColor coatColor() const;
 };

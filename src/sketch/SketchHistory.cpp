@@ -37,6 +37,10 @@ QRectF SketchHistory::setSize(const QSizeF &size) {
   dropSnapshots();
   redrawCache(m_cache.rect());
   showCache(m_cache.rect());
+  m_coat = QImage();
+  if (tempsAreCoat())
+    for (const DrawPathPtr &piece : m_temps)
+      paintIntoCoat(*piece, pixelRect(piece->frame()));
   paintTemps(m_cache.rect());
   return bounds();
 }
@@ -76,13 +80,8 @@ QImage SketchHistory::contentImage() const {
 QRectF SketchHistory::appendDrawable(const DrawablePtr &item) {
   const QRect pixels = pixelRect(item->frame());
   keepSnapshot(item.get(), pixels);
-  if (!pixels.isEmpty()) {
-    QPainter painter(&m_cache);
-    painter.setClipRect(pixels);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(m_scale, m_scale);
-    item->draw(painter);
-  }
+  if (!pixels.isEmpty())
+    paintItem(m_cache, *item, pixels);
   m_drawables.push_back(item);
   showCache(pixels);
   paintTemps(pixels);
@@ -119,21 +118,40 @@ QRectF SketchHistory::appendTemp(const DrawPathPtr &piece) {
   m_temps.push_back(piece);
   m_tempsFrame = m_tempsFrame.isEmpty() ? frame : m_tempsFrame.united(frame);
   const QRect pixels = pixelRect(frame);
-  if (!pixels.isEmpty()) {
-    QPainter painter(&m_picture);
-    painter.setClipRect(pixels);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(m_scale, m_scale);
-    piece->draw(painter);
+  if (pixels.isEmpty())
+    return frame;
+  if (tempsAreCoat()) {
+    paintIntoCoat(*piece, pixels);
+    showCache(pixels);
+    showCoat(pixels);
+  } else {
+    paintItem(m_picture, *piece, pixels);
   }
   return frame;
 }
 
+QRectF SketchHistory::setTempsOpacity(qreal opacity) {
+  if (opacity == m_tempsOpacity)
+    return {};
+  const QRect pixels = pixelRect(m_tempsFrame);
+  clearCoat(pixels);
+  m_tempsOpacity = opacity;
+  if (tempsAreCoat())
+    for (const DrawPathPtr &piece : m_temps)
+      paintIntoCoat(*piece, pixelRect(piece->frame()));
+  showCache(pixels);
+  paintTemps(pixels);
+  return m_tempsFrame;
+}
+
 QRectF SketchHistory::clearTemps() {
   const QRectF frame = m_tempsFrame;
+  const QRect pixels = pixelRect(frame);
+  clearCoat(pixels);
   m_temps.clear();
   m_tempsFrame = QRectF();
-  showCache(pixelRect(frame));
+  m_tempsOpacity = 1;
+  showCache(pixels);
   return frame;
 }
 
@@ -148,6 +166,8 @@ QRectF SketchHistory::reset() {
   m_drawables.clear();
   m_temps.clear();
   m_tempsFrame = QRectF();
+  m_tempsOpacity = 1;
+  m_coat = QImage();
   dropSnapshots();
   m_cache.fill(Qt::transparent);
   m_picture.fill(Qt::transparent);
@@ -188,11 +208,7 @@ void SketchHistory::refillSnapshots(const QRect &removedPixels) {
     keepSnapshot(m_drawables[i].get(), pixels);
     if (pixels.isEmpty())
       continue;
-    QPainter painter(&m_cache);
-    painter.setClipRect(pixels);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(m_scale, m_scale);
-    m_drawables[i]->draw(painter);
+    paintItem(m_cache, *m_drawables[i], pixels);
   }
 }
 
@@ -224,6 +240,10 @@ void SketchHistory::showCache(const QRect &pixels) {
 void SketchHistory::paintTemps(const QRect &pixels) {
   if (m_temps.empty() || pixels.isEmpty())
     return;
+  if (tempsAreCoat()) {
+    showCoat(pixels);
+    return;
+  }
   QPainter painter(&m_picture);
   painter.setClipRect(pixels);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -232,6 +252,35 @@ void SketchHistory::paintTemps(const QRect &pixels) {
                      pixels.height() / m_scale);
   for (const DrawPathPtr &piece : m_temps)
     piece->drawRect(painter, dirty);
+}
+
+void SketchHistory::paintIntoCoat(const DrawPath &piece, const QRect &pixels) {
+  if (m_coat.isNull())
+    m_coat = transparentImage(m_cache.size());
+  paintItem(m_coat, piece, pixels);
+}
+
+void SketchHistory::clearCoat(const QRect &pixels) {
+  if (m_coat.isNull() || pixels.isEmpty())
+    return;
+  QPainter painter(&m_coat);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(pixels, Qt::transparent);
+}
+
+void SketchHistory::paintItem(QImage &target, const Drawable &item, const QRect &pixels) const {
+  QPainter painter(&target);
+  painter.setClipRect(pixels);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(m_scale, m_scale);
+  item.draw(painter);
+}
+
+// Lays the coat over the picture's pixels, which must show the cache there.
+void SketchHistory::showCoat(const QRect &pixels) {
+  QPainter painter(&m_picture);
+  painter.setOpacity(m_tempsOpacity);
+  painter.drawImage(pixels.topLeft(), m_coat, pixels);
 }
 
 void SketchHistory::keepSnapshot(const Drawable *item, const QRect &pixels) {

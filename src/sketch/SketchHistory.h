@@ -16,9 +16,10 @@
 //    drawing the history in order gives;
 //  - the picture: the committed cache plus the pieces in progress, which is
 //    what the screen shows and what flattening returns.
-// A new piece paints only itself into the picture, so a sample costs the same
-// however long the stroke or the history. A committed item is baked into the
-// cache once. Removing the newest item restores the pixels saved under it when
+// A new piece paints only itself into the picture (or, for a translucent
+// coat, into the coat's mask and the picture within its own pixels), so a
+// sample costs the same however long the stroke or the history. A committed
+// item is baked into the cache once. Removing the newest item restores the pixels saved under it when
 // a snapshot is still held (bounded memory); otherwise it redraws the history
 // once, in the frames of that item and the few before it, and saves their
 // pixels again for the next steps. Every change returns the rect (points) to
@@ -52,6 +53,12 @@ public:
   const std::vector<DrawablePtr> &drawables() const { return m_drawables; }
 
   QRectF appendTemp(const DrawPathPtr &piece);
+  // Below 1, the pieces in progress are one coat: painted (opaque) into a
+  // coverage mask that the picture shows at this opacity, so a translucent
+  // stroke never darkens where it crosses itself and a piece still costs only
+  // its own pixels. Emptying or taking the pieces sets it back to 1.
+  QRectF setTempsOpacity(qreal opacity);
+  qreal tempsOpacity() const { return m_tempsOpacity; }
   QRectF clearTemps();
   std::vector<DrawPathPtr> takeTemps();
   const std::vector<DrawPathPtr> &temps() const { return m_temps; }
@@ -76,6 +83,12 @@ private:
   void refillSnapshots(const QRect &removedPixels);
   void showCache(const QRect &pixels);
   void paintTemps(const QRect &pixels);
+  // Paints item into target at the scale, within pixels.
+  void paintItem(QImage &target, const Drawable &item, const QRect &pixels) const;
+  bool tempsAreCoat() const { return m_tempsOpacity < 1; }
+  void paintIntoCoat(const DrawPath &piece, const QRect &pixels);
+  void showCoat(const QRect &pixels);
+  void clearCoat(const QRect &pixels);
   void keepSnapshot(const Drawable *item, const QRect &pixels);
   void dropSnapshots();
 
@@ -87,6 +100,9 @@ private:
   std::vector<DrawablePtr> m_drawables;
   std::vector<DrawPathPtr> m_temps;
   QRectF m_tempsFrame;
+  qreal m_tempsOpacity = 1;
+  // The coat's coverage mask, made on first use and kept at the rasters' size.
+  QImage m_coat;
   std::deque<Snapshot> m_snapshots;
   qint64 m_snapshotBytes = 0;
   qint64 m_snapshotBudget = 96ll << 20;

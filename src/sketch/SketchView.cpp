@@ -101,6 +101,10 @@ void SketchView::appendTemp(const DrawPathPtr &piece) {
   repaintRect(m_history->appendTemp(piece));
 }
 
+void SketchView::setTempsOpacity(qreal opacity) {
+  repaintRect(m_history->setTempsOpacity(opacity));
+}
+
 void SketchView::clearTemps() {
   repaintRect(m_history->clearTemps());
 }

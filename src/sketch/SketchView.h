@@ -51,6 +51,8 @@ public:
 
   // The stroke in progress: tools append pieces, empty them, or take them all.
   void appendTemp(const DrawPathPtr &piece);
+  // Shows the pieces to come as one translucent coat (SketchHistory::setTempsOpacity).
+  void setTempsOpacity(qreal opacity);
   void clearTemps();
   std::vector<DrawPathPtr> takeTemps();
   const std::vector<DrawPathPtr> &temps() const;
