@@ -62,7 +62,7 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
       sample.pressure = point.pressure() > 0 ? point.pressure() : 1.0;
       sample.touchId = point.id();
       if (*phase == ToolTouch::Down)
-        sample.tapCount = tapCountFor(sample.position);
+        sample.tapCount = tapCountFor(sample.position, touch->timestamp());
       samples.append(sample);
     }
     break;
@@ -79,7 +79,8 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
     const ToolTouch::Phase phase = event->type() == QEvent::MouseMove            ? ToolTouch::Move
                                    : event->type() == QEvent::MouseButtonRelease ? ToolTouch::Up
                                                                                  : ToolTouch::Down;
-    appendSample(samples, pointerSample(phase, mapped(map, mouse->position()), 1.0));
+    appendSample(samples,
+                 pointerSample(phase, mapped(map, mouse->position()), 1.0, mouse->timestamp()));
     break;
   }
   case QEvent::GraphicsSceneMousePress:
@@ -95,7 +96,7 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
                                    : event->type() == QEvent::GraphicsSceneMouseRelease
                                        ? ToolTouch::Up
                                        : ToolTouch::Down;
-    appendSample(samples, pointerSample(phase, mapped(map, mouse->pos()), 1.0));
+    appendSample(samples, pointerSample(phase, mapped(map, mouse->pos()), 1.0, mouse->timestamp()));
     break;
   }
   case QEvent::TabletPress:
@@ -105,8 +106,8 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
     const ToolTouch::Phase phase = event->type() == QEvent::TabletMove      ? ToolTouch::Move
                                    : event->type() == QEvent::TabletRelease ? ToolTouch::Up
                                                                             : ToolTouch::Down;
-    appendSample(samples,
-                 pointerSample(phase, mapped(map, tablet->position()), tablet->pressure()));
+    appendSample(samples, pointerSample(phase, mapped(map, tablet->position()), tablet->pressure(),
+                                        tablet->timestamp()));
     break;
   }
   default:
@@ -118,7 +119,8 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
 // The pointer's samples: a move without the button down (hover) is no sample,
 // nor is a second down while the button is down.
 std::optional<ToolTouch> ToolTouchAdapter::pointerSample(ToolTouch::Phase phase,
-                                                         const QPointF &position, qreal pressure) {
+                                                         const QPointF &position, qreal pressure,
+                                                         quint64 timestamp) {
   if ((phase == ToolTouch::Down) == m_pointerDown)
     return std::nullopt;
   ToolTouch sample;
@@ -128,18 +130,20 @@ std::optional<ToolTouch> ToolTouchAdapter::pointerSample(ToolTouch::Phase phase,
   sample.pressure = pressure > 0 ? pressure : 1.0;
   sample.touchId = ToolTouch::kPointerId;
   if (phase == ToolTouch::Down)
-    sample.tapCount = tapCountFor(position);
+    sample.tapCount = tapCountFor(position, timestamp);
   m_pointerDown = phase != ToolTouch::Up;
   m_pointerLast = position;
   return sample;
 }
 
-int ToolTouchAdapter::tapCountFor(const QPointF &position) {
-  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-  const bool again = m_lastDown.isValid() && m_lastDown.elapsed() <= interval &&
+// Measured on the events' own clock, so taps count the same however late they are handled.
+int ToolTouchAdapter::tapCountFor(const QPointF &position, quint64 timestamp) {
+  const quint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const bool again = m_lastDownTime && timestamp >= *m_lastDownTime &&
+                     timestamp - *m_lastDownTime <= interval &&
                      QLineF(position, m_lastDownPosition).length() <= kTapSlop;
   m_tapCount = again ? m_tapCount + 1 : 1;
-  m_lastDown.start();
+  m_lastDownTime = timestamp;
   m_lastDownPosition = position;
   return m_tapCount;
 }

@@ -2,7 +2,6 @@
 
 #include "ToolTouch.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <functional>
@@ -16,9 +15,9 @@ class QEvent;
 // QTabletEvent. The mouse and the tablet pen are one finger (kPointerId). Once
 // touch events arrive, mouse events the system synthesized from touches are
 // ignored, as the touches themselves are there; until then they count as the
-// pointer. Tap counts: a down within the double-click interval and a few
-// points of the previous down counts one more tap. One adapter per input
-// surface; main thread.
+// pointer. Tap counts: a down within the double-click interval (by the events'
+// timestamps) and a few points of the previous down counts one more tap. One
+// adapter per input surface; main thread.
 //
 // Hosting: an item gets touch events when it accepts them and the view's
 // viewport has Qt::WA_AcceptTouchEvents (set it yourself if the item joins the
@@ -34,14 +33,14 @@ public:
 
 private:
   std::optional<ToolTouch> pointerSample(ToolTouch::Phase phase, const QPointF &position,
-                                         qreal pressure);
-  int tapCountFor(const QPointF &position);
+                                         qreal pressure, quint64 timestamp);
+  int tapCountFor(const QPointF &position, quint64 timestamp);
 
   QHash<int, QPointF> m_touchLast;
   bool m_touchesArrive = false;
   bool m_pointerDown = false;
   QPointF m_pointerLast;
   QPointF m_lastDownPosition;
-  QElapsedTimer m_lastDown;
+  std::optional<quint64> m_lastDownTime;
   int m_tapCount = 0;
 };

@@ -5,11 +5,14 @@
 
 #include "sketch/DrawPathGroup.h"
 #include "sketch/MarkPenTool.h"
+#include "sketch/NoteBookTool.h"
 #include "sketch/PenTool.h"
 #include "sketch/RubberTool.h"
 #include "sketch/SketchView.h"
 #include "sketch/ToolTouchAdapter.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTabletEvent>
 #include <QTest>
 #include <cmath>
@@ -33,6 +36,19 @@ int coveredRun(const QImage &image, int x, int y) {
     ++right;
   return qAlpha(image.pixel(x, y)) > 127 ? right - left + 1 : 0;
 }
+
+// A tool that draws no ink and only keeps the tap count of every down it is given.
+class TapRecorder : public NoteBookTool {
+public:
+  QList<int> tapCounts;
+  void touchesBegan(const QList<ToolTouch> &touches) override {
+    for (const ToolTouch &touch : touches)
+      tapCounts.append(touch.tapCount);
+  }
+  void touchesMoved(const QList<ToolTouch> &) override {}
+  void touchesEnded(const QList<ToolTouch> &) override {}
+  void touchesCancelled(const QList<ToolTouch> &) override {}
+};
 
 QImage solidBase(const QColor &color) {
   QImage image(757, 910, QImage::Format_ARGB32);
@@ -156,26 +172,61 @@ private Q_SLOTS:
     QVERIFY(thinnest < thickest); // the speed changed the width
   }
 
+  // One coat where the stroke crosses itself, while it is drawn, once committed and when
+  // redrawn from the history; all three are the same pixels.
+  void markerCrossingKeepsOneCoat_data() {
+    QTest::addColumn<bool>("overBase");
+    QTest::newRow("on a clear layer") << false;
+    QTest::newRow("over a base picture") << true;
+  }
   void markerCrossingKeepsOneCoat() {
+    QFETCH(bool, overBase);
     SketchTestScene window;
+    SketchView *sketch = window.page().sketchView();
+    if (overBase)
+      sketch->initContentImage(solidBase(QColor(200, 180, 120)));
     MarkPenTool *marker = MarkPenTool::sharedMarkPenTool();
     marker->setCurrentColor(QColor(0, 0, 255, 128));
     marker->setLineWidth(20);
     window.page().setActiveTool(marker);
+    // How much ink a pixel shows: its alpha on a clear layer, the red it lost over the base.
+    const auto ink = [overBase](QRgb pixel) {
+      return overBase ? 200 - qRed(pixel) : qAlpha(pixel);
+    };
+    const auto checkOneCoat = [&](const QImage &flat) {
+      const int single = ink(flat.pixel(2 * 150, 2 * 300));
+      QVERIFY2(qAbs(single - (overBase ? 100 : 128)) <= 2, qPrintable(QString::number(single)));
+      int darkest = 0;
+      for (int y = 2 * 280; y < 2 * 320; ++y)
+        for (int x = 2 * 280; x < 2 * 330; ++x)
+          darkest = qMax(darkest, ink(flat.pixel(x, y)));
+      QCOMPARE(darkest, single);
+    };
     // Right, up, then down-left across the first leg: the stroke crosses itself at (300, 300).
     QList<QPointF> points = line({100, 300}, {400, 300});
     points += line({400, 300}, {400, 150}).mid(1);
     points += line({400, 150}, {250, 450}).mid(1);
-    window.touchStroke(points);
-    QCOMPARE(window.page().sketchView()->drawables().size(), size_t(1));
-    const QImage flat = window.page().sketchView()->contentImage();
-    const int single = qAlpha(flat.pixel(2 * 150, 2 * 300));
-    QVERIFY(qAbs(single - 128) <= 2);
-    int darkest = 0;
-    for (int y = 2 * 280; y < 2 * 320; ++y)
-      for (int x = 2 * 280; x < 2 * 330; ++x)
-        darkest = qMax(darkest, qAlpha(flat.pixel(x, y)));
-    QCOMPARE(darkest, single);
+    const QImage before = sketch->contentImage();
+    window.touchPress(0, points.first());
+    for (const QPointF &p : points.mid(1))
+      window.touchMove(0, p);
+    const QImage live = sketch->contentImage();
+    checkOneCoat(live);
+    window.touchRelease(0, points.last());
+    QCOMPARE(sketch->drawables().size(), size_t(1));
+    QVERIFY(sketch->temps().empty());
+    QCOMPARE(sketch->contentImage(), live);
+    // Undone and redone through the undo history.
+    QVERIFY(window.page().undoManager()->undo());
+    QCOMPARE(sketch->contentImage(), before);
+    QVERIFY(window.page().undoManager()->redo());
+    QCOMPARE(sketch->contentImage(), live);
+    // Redrawn from the whole history, as a new size does.
+    sketch->setSize(sketch->boundingRect().size());
+    QCOMPARE(sketch->contentImage(), live);
+    // And the screen shows the layer.
+    const QColor shown = window.grabWindow().pixel(window.toViewport({300, 300}));
+    QVERIFY(shown.blue() > shown.red() + 40);
   }
 
   void rubberLeavesTransparentPixels() {
@@ -242,6 +293,38 @@ private Q_SLOTS:
       QCOMPARE(qAlpha(flat.pixel((2 * p).toPoint())), 0);
     for (int y = 2 * 110; y < 2 * 390; y += 7)
       QVERIFY2(qAlpha(flat.pixel(200, y)) > 200, qPrintable(QString::number(y)));
+  }
+
+  // Taps count by the events' own times, however fast the test delivers them: a second tap a
+  // frame after the first counts 2, one after a pause longer than the double-click interval 1.
+  void tapsCountByEventTime_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<QList<int>>("tapCounts");
+    QTest::newRow("touch, double tap") << false << true << QList<int>{1, 2};
+    QTest::newRow("touch, taps a pause apart") << false << false << QList<int>{1, 1};
+    QTest::newRow("mouse, double click") << true << true << QList<int>{1, 2};
+    QTest::newRow("mouse, clicks a pause apart") << true << false << QList<int>{1, 1};
+  }
+  void tapsCountByEventTime() {
+    QFETCH(bool, mouse);
+    QFETCH(bool, quick);
+    QFETCH(QList<int>, tapCounts);
+    QVERIFY(SceneInput::kPauseMs > QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    SketchTestScene window;
+    TapRecorder recorder;
+    window.page().setActiveTool(&recorder);
+    SceneInput &input = window.input();
+    const QPointF at(300, 300);
+    if (quick) {
+      mouse ? input.doubleClick(at) : input.doubleTap(at);
+    } else {
+      mouse ? input.click(at) : input.tap(at);
+      mouse ? input.click(at) : input.tap(at);
+    }
+    window.page().setActiveTool(nullptr);
+    QCOMPARE(recorder.tapCounts, tapCounts);
+    QVERIFY(!window.page().sketched()); // the tool draws no ink
   }
 
   void mouseAndTabletAreOneFinger() {

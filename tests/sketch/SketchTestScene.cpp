@@ -76,7 +76,8 @@ bool TestPageItem::sceneEvent(QEvent *event) {
   m_recognizer->handleTouches(touches);
   if (m_tool && !m_rewinding)
     m_tool->handleTouches(touches);
-  if (touches.first().phase == ToolTouch::Up && m_tool)
+  const ToolTouch::Phase phase = touches.first().phase;
+  if ((phase == ToolTouch::Up || phase == ToolTouch::Cancel) && m_tool && m_tool->drawsInk())
     setSketched(true);
   event->accept();
   return true;
@@ -89,7 +90,8 @@ void TestPageItem::keyPressEvent(QKeyEvent *event) {
 
 SketchTestScene::SketchTestScene()
     : m_view(std::make_unique<QGraphicsView>(&m_scene)), m_page(new TestPageItem),
-      m_touchDevice(QTest::createTouchDevice()) {
+      m_input(std::make_unique<SceneInput>(
+          *m_view, [this](const QPointF &point) { return m_page->mapToScene(point); })) {
   m_scene.setSceneRect(0, 0, 768, 1024);
   m_scene.setBackgroundBrush(QColor(120, 120, 120));
   m_scene.addItem(m_page);
@@ -110,70 +112,7 @@ SketchTestScene::SketchTestScene()
 SketchTestScene::~SketchTestScene() = default;
 
 QPoint SketchTestScene::toViewport(const QPointF &pagePoint) const {
-  return m_view->mapFromScene(m_page->mapToScene(pagePoint));
-}
-
-void SketchTestScene::mouseStroke(const QList<QPointF> &pagePoints) {
-  QWidget *viewport = m_view->viewport();
-  QTest::mousePress(viewport, Qt::LeftButton, {}, toViewport(pagePoints.first()));
-  for (const QPointF &point : pagePoints.mid(1)) {
-    QMouseEvent move(QEvent::MouseMove, toViewport(point),
-                     m_view->viewport()->mapToGlobal(toViewport(point)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &move);
-  }
-  QTest::mouseRelease(viewport, Qt::LeftButton, {}, toViewport(pagePoints.last()));
-}
-
-void SketchTestScene::touchStroke(const QList<QPointF> &pagePoints, int touchId) {
-  touchPress(touchId, pagePoints.first());
-  for (const QPointF &point : pagePoints.mid(1))
-    touchMove(touchId, point);
-  touchRelease(touchId, pagePoints.last());
-}
-
-void SketchTestScene::touchPress(int touchId, const QPointF &pagePoint) {
-  m_down[touchId] = pagePoint;
-  m_states[touchId] = QEventPoint::Pressed;
-  sendTouches();
-}
-
-void SketchTestScene::touchMove(int touchId, const QPointF &pagePoint) {
-  m_down[touchId] = pagePoint;
-  m_states[touchId] = QEventPoint::Updated;
-  sendTouches();
-}
-
-void SketchTestScene::touchRelease(int touchId, const QPointF &pagePoint) {
-  m_down[touchId] = pagePoint;
-  m_states[touchId] = QEventPoint::Released;
-  sendTouches();
-  m_down.remove(touchId);
-  m_states.remove(touchId);
-}
-
-// Sends every finger that is down: the changed one as pressed, moved or
-// released and the others as stationary, as a touch screen reports them.
-void SketchTestScene::sendTouches() {
-  auto sequence = QTest::touchEvent(m_view->viewport(), m_touchDevice);
-  for (auto it = m_down.cbegin(); it != m_down.cend(); ++it) {
-    const QPoint at = toViewport(it.value());
-    switch (m_states.value(it.key())) {
-    case QEventPoint::Pressed:
-      sequence.press(it.key(), at);
-      break;
-    case QEventPoint::Updated:
-      sequence.move(it.key(), at);
-      break;
-    case QEventPoint::Released:
-      sequence.release(it.key(), at);
-      break;
-    default:
-      sequence.stationary(it.key());
-    }
-    m_states[it.key()] = QEventPoint::Stationary;
-  }
-  sequence.commit();
+  return m_input->viewportPoint(pagePoint);
 }
 
 void SketchTestScene::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

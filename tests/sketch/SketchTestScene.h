@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneInput.h"
 #include "sketch/NoteBookToolDelegate.h"
 #include "sketch/QNRewindGestureRecognizerDelegate.h"
 #include "sketch/SketchViewHost.h"
@@ -7,12 +8,9 @@
 #include "sketch/UndoCounts.h"
 #include "sketch/UndoManager.h"
 
-#include <QEventPoint>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QMap>
-#include <QPointingDevice>
 #include <memory>
 
 class NoteBookTool;
@@ -73,7 +71,7 @@ private:
 
 // The window: a 768 by 1024 scene with the page at (0, 4), shown in a view of
 // the same size on the offscreen platform, and helpers that send synthesized
-// touches and mouse drags to the view's viewport.
+// touches and mouse drags at page points to the view's viewport (SceneInput).
 class SketchTestScene {
 public:
   SketchTestScene();
@@ -85,23 +83,26 @@ public:
   // The viewport point of a page point.
   QPoint toViewport(const QPointF &pagePoint) const;
 
-  void mouseStroke(const QList<QPointF> &pagePoints);
-  void touchStroke(const QList<QPointF> &pagePoints, int touchId = 0);
-  void touchPress(int touchId, const QPointF &pagePoint);
-  void touchMove(int touchId, const QPointF &pagePoint);
-  void touchRelease(int touchId, const QPointF &pagePoint);
+  SceneInput &input() { return *m_input; }
+  void mouseStroke(const QList<QPointF> &pagePoints) { m_input->stroke(pagePoints); }
+  void touchStroke(const QList<QPointF> &pagePoints, int touchId = 0) {
+    m_input->touchStroke(pagePoints, touchId);
+  }
+  void touchPress(int touchId, const QPointF &pagePoint) {
+    m_input->touchPress(touchId, pagePoint);
+  }
+  void touchMove(int touchId, const QPointF &pagePoint) { m_input->touchMove(touchId, pagePoint); }
+  void touchRelease(int touchId, const QPointF &pagePoint) {
+    m_input->touchRelease(touchId, pagePoint);
+  }
   void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
   // Delivers the scene's pending updates, so that a grab shows its items as they are.
   void settle();
   QImage grabWindow();
 
 private:
-  void sendTouches();
-
   QGraphicsScene m_scene;
   std::unique_ptr<QGraphicsView> m_view;
   TestPageItem *m_page;
-  QPointingDevice *m_touchDevice;
-  QMap<int, QPointF> m_down;
-  QMap<int, QEventPoint::State> m_states;
+  std::unique_ptr<SceneInput> m_input;
 };
