@@ -62,6 +62,8 @@ void PopoverItem::presentFromRect(const QRectF &anchor, QGraphicsScene *scene, b
     m_content->setPos(m_bubble.topLeft() + QPointF(kMargin, kMargin));
   m_shown = true;
   setVisible(true);
+  if (m_content)
+    m_content->setEnabled(true);
   if (animated) {
     setOpacity(0);
     auto *fade = new QPropertyAnimation(this, "opacity", this);
@@ -78,6 +80,9 @@ void PopoverItem::dismiss(bool animated) {
   if (!m_shown)
     return;
   m_shown = false;
+  // A closing panel takes no more taps: its buttons act once, not again while it fades.
+  if (m_content)
+    m_content->setEnabled(false);
   if (!animated) {
     finishDismiss();
     return;

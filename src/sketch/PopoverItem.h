@@ -7,6 +7,8 @@
 // item (a settings panel) under an anchor rect, its arrow pointing up at it
 // (above the anchor, pointing down, when the bubble only fits there).
 // While shown it covers the scene; a press outside the bubble dismisses it.
+// From the moment it is dismissed its content takes no input, through the
+// fade-out too.
 // It owns its content and deletes it when the content is replaced or the
 // popover is dismissed. The shared instance is made on first use and made
 // again if its scene deleted it. Main thread.

@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SketchTestScene.h"
 
@@ -17,9 +18,9 @@
 #include <QTest>
 
 namespace {
+// A tap on the middle of item, wherever it lies in the scene.
 void tap(SketchTestScene &window, QGraphicsItem *item) {
-  const QPoint at = window.view().mapFromScene(item->mapToScene(item->boundingRect().center()));
-  QTest::mouseClick(window.view().viewport(), Qt::LeftButton, {}, at);
+  window.input().click(window.page().mapFromScene(item->mapToScene(item->boundingRect().center())));
 }
 
 template <typename Panel> Panel *present(SketchTestScene &window, const QRectF &anchor) {
@@ -152,15 +153,46 @@ private Q_SLOTS:
     QCOMPARE(window.page().sketchView()->contentImage(), drawn);
   }
 
-  void tapOutsideDismisses() {
+  // The first tap clears the page and starts the popover's fade-out; taps on the button while
+  // it fades clear nothing more, so one undo brings the stroke back.
+  void cleanPageActsOnceWhileThePopoverFades() {
+    ManualAnimationDriver clock;
     SketchTestScene window;
-    present<PenToolSettingController>(window, QRectF(300, 0, 40, 40));
-    QTest::mouseClick(window.view().viewport(), Qt::LeftButton, {}, QPoint(600, 900));
-    QTRY_VERIFY(!PopoverItem::sharedPopover()->isPopoverVisible());
+    window.page().setActiveTool(PenTool::sharedPenTool());
+    window.touchStroke(wave(100, 300, 300, 30));
+    const QImage drawn = window.page().sketchView()->contentImage();
+    window.page().setActiveTool(RubberTool::sharedRubberTool());
+    auto *panel = present<RubberSettingController>(window, QRectF(300, 0, 40, 40));
+    PopoverItem *popover = PopoverItem::sharedPopover();
+    tap(window, panel->cleanButton());
+    clock.advance(80);
+    QVERIFY(popover->isVisible()); // still fading out, the button still under the finger
+    QVERIFY(popover->opacity() > 0.2 && popover->opacity() < 1);
+    tap(window, panel->cleanButton());
+    clock.advance(40);
+    tap(window, panel->cleanButton());
+    clock.advance(500);
+    QVERIFY(!popover->isVisible());
+    QCOMPARE(window.page().sketchView()->drawables().size(), size_t(2));
+    QCOMPARE(window.page().counts().undoCount(), 2);
+    QVERIFY(window.page().undoManager()->undo());
+    QCOMPARE(window.page().sketchView()->contentImage(), drawn);
   }
 
-  // A page with ink of every tool and the pen panel open, written for a person to look at.
-  void renderPageWithPanel() {
+  void tapOutsideDismisses() {
+    ManualAnimationDriver clock;
+    SketchTestScene window;
+    present<PenToolSettingController>(window, QRectF(300, 0, 40, 40));
+    window.input().click(QPointF(600, 900));
+    QVERIFY(!PopoverItem::sharedPopover()->isPopoverVisible());
+    QVERIFY(PopoverItem::sharedPopover()->isVisible()); // fading out
+    clock.advance(500);
+    QVERIFY(!PopoverItem::sharedPopover()->isVisible());
+  }
+
+  // A page with ink of every tool under the pen panel, then the rubber panel, as the screen
+  // shows them (kept for a person to look at on request).
+  void pageWithPanelsShowsInkAndSelection() {
     SketchTestScene window;
     window.page().setActiveTool(PenTool::sharedPenTool());
     PenTool::sharedPenTool()->setStrokeWidth(8);
@@ -182,11 +214,50 @@ private Q_SLOTS:
     window.page().setActiveTool(RubberTool::sharedRubberTool());
     window.touchStroke({{300, 180}, {320, 260}, {340, 340}, {360, 420}, {380, 500}});
     window.page().setActiveTool(PenTool::sharedPenTool());
-    present<PenToolSettingController>(window, QRectF(560, 0, 44, 44));
-    QuillTest::keepSnapshot(window.grabWindow(), QStringLiteral("sketch-page"));
+    auto *pen = present<PenToolSettingController>(window, QRectF(560, 0, 44, 44));
+    const QImage withPen = window.grabWindow();
+    QuillTest::keepSnapshot(withPen, QStringLiteral("sketch-page"));
+    const auto shown = [&window](const QImage &grab, QGraphicsItem *item, const QPointF &at) {
+      return QColor(grab.pixel(window.view().mapFromScene(item->mapToScene(at))));
+    };
+    const auto near = [](const QColor &seen, const QColor &expected) {
+      return qAbs(seen.red() - expected.red()) <= 8 && qAbs(seen.green() - expected.green()) <= 8 &&
+             qAbs(seen.blue() - expected.blue()) <= 8;
+    };
+    const auto onPage = [&](const QImage &grab, const QPointF &at) {
+      return QColor(grab.pixel(window.toViewport(at)));
+    };
+    // The ink: the first pen stroke, its piece the rubber took, one coat of marker where the
+    // marker's two legs overlap.
+    QVERIFY(qGray(onPage(withPen, {100, 269}).rgb()) < 128);
+    QVERIFY(near(onPage(withPen, {313, 232}), QColor(252, 250, 240)));
+    QVERIFY2(near(onPage(withPen, {60, 430}), QColor(253, 235, 120)),
+             qPrintable(onPage(withPen, {60, 430}).name()));
+    // The panel: the preview and the selected size's dot in the pen's ink, an idle dot black,
+    // and only the selected size button on its highlighted background.
+    const QColor ink(29, 49, 143);
+    QCOMPARE(pen->selectedSizeBtn(), pen->sizeButton(201));
+    QVERIFY(near(shown(withPen, pen->preview(), QPointF(39.5, 79 * 3 / 8.0)), ink));
+    StrokeSampleView *selectedDot = pen->sizeButtonDot(pen->sizeButton(201));
+    QVERIFY(near(shown(withPen, selectedDot, selectedDot->boundingRect().center()), ink));
+    StrokeSampleView *idleDot = pen->sizeButtonDot(pen->sizeButton(207));
+    QVERIFY(near(shown(withPen, idleDot, idleDot->boundingRect().center()), Qt::black));
+    // Only the selected size button shows its highlighted background (blue 214, not 247).
+    const auto checkSelected = [&](const QImage &grab, SettingPanel *panel, int selected) {
+      const QPointF rim(6, 8); // inside a size button, clear of its dot and label
+      for (int tag = 200; tag <= 207; ++tag) {
+        const int blue = shown(grab, panel->sizeButton(tag), rim).blue();
+        QVERIFY2(tag == selected ? blue < 225 : blue > 240, qPrintable(QString::number(tag)));
+      }
+    };
+    checkSelected(withPen, pen, 201);
     PopoverItem::sharedPopover()->dismiss(false);
-    present<RubberSettingController>(window, QRectF(640, 0, 44, 44));
-    QuillTest::keepSnapshot(window.grabWindow(), QStringLiteral("sketch-rubber"));
+    auto *rubber = present<RubberSettingController>(window, QRectF(640, 0, 44, 44));
+    const QImage withRubber = window.grabWindow();
+    QuillTest::keepSnapshot(withRubber, QStringLiteral("sketch-rubber"));
+    // The rubber's width 20 is the shown size 12; the clear-page button on its normal background.
+    checkSelected(withRubber, rubber, 205);
+    QVERIFY(near(shown(withRubber, rubber->cleanButton(), QPointF(20, 20)), QColor(246, 246, 246)));
     PopoverItem::sharedPopover()->dismiss(false);
   }
 };
