@@ -1,5 +1,7 @@
 #include "QNRewindGestureRecognizer.h"
 
+#include "common/ValueAnimation.h"
+
 #include "QNRewindGestureRecognizerDelegate.h"
 
 #include <QGraphicsItem>
@@ -15,9 +17,9 @@ constexpr qreal kDeadRadius = 10;
 
 QNRewindGestureRecognizer::QNRewindGestureRecognizer(QGraphicsItem *view, QObject *parent)
     : QObject(parent), m_view(view) {
-  m_holdTimer.setSingleShot(true);
-  m_holdTimer.setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-  connect(&m_holdTimer, &QTimer::timeout, this, &QNRewindGestureRecognizer::holdElapsed);
+  m_hold.reset(makeAnimationDelay(QGuiApplication::styleHints()->mousePressAndHoldInterval()));
+  connect(m_hold.get(), &QAbstractAnimation::finished, this,
+          &QNRewindGestureRecognizer::holdElapsed);
 }
 
 void QNRewindGestureRecognizer::handleTouches(const QList<ToolTouch> &touches) {
@@ -30,7 +32,7 @@ void QNRewindGestureRecognizer::handleTouches(const QList<ToolTouch> &touches) {
       m_downPositions.insert(touch.touchId, touch.position);
       if (m_state == Possible && !m_finished) {
         if (m_downPositions.size() == numberOfTouchesRequired())
-          m_holdTimer.start();
+          m_hold->start();
         else if (m_downPositions.size() > numberOfTouchesRequired())
           setState(Failed);
       }
@@ -38,7 +40,7 @@ void QNRewindGestureRecognizer::handleTouches(const QList<ToolTouch> &touches) {
     case ToolTouch::Move:
       if (!m_downPositions.contains(touch.touchId))
         break;
-      if (m_state == Possible && m_holdTimer.isActive() &&
+      if (m_state == Possible && isHolding() &&
           QLineF(m_downPositions.value(touch.touchId), touch.position).length() >
               allowableMovement())
         setState(Failed);
@@ -67,7 +69,7 @@ void QNRewindGestureRecognizer::handleTouches(const QList<ToolTouch> &touches) {
   }
   if (m_downPositions.isEmpty()) {
     // All fingers are up: the next two-finger hold is a new gesture.
-    m_holdTimer.stop();
+    m_hold->stop();
     m_state = Possible;
     m_finished = false;
   }
@@ -76,7 +78,7 @@ void QNRewindGestureRecognizer::handleTouches(const QList<ToolTouch> &touches) {
 void QNRewindGestureRecognizer::cancelGesture() {
   if (m_state == Began || m_state == Changed)
     setState(Cancelled);
-  m_holdTimer.stop();
+  m_hold->stop();
 }
 
 qreal QNRewindGestureRecognizer::direction(const QPointF &v) {
@@ -111,7 +113,7 @@ void QNRewindGestureRecognizer::setState(State state) {
   case Ended:
   case Cancelled:
   case Failed:
-    m_holdTimer.stop();
+    m_hold->stop();
     m_finished = true;
     Q_EMIT stateChanged(state);
     stopRewind();

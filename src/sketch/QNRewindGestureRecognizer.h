@@ -5,7 +5,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QTimer>
+#include <QVariantAnimation>
+#include <memory>
 
 class QGraphicsItem;
 class QNRewindGestureRecognizerDelegate;
@@ -13,9 +14,11 @@ class QNRewindGestureRecognizerDelegate;
 // A two-finger hold that then reports how far the fingers turn around the
 // centre of its view. It begins when exactly two fingers have stayed down for
 // the hold time without either moving more than the allowable movement; it
-// ends when a finger lifts. It only watches: the same samples still reach the
-// page's tool. Samples are given in the view's coordinates. The view and the
-// delegate are not owned. Main thread.
+// ends when a finger lifts. The hold runs on animation time, so whatever
+// drives the application's animations (a test's own driver too) drives it.
+// It only watches: the same samples still reach the page's tool. Samples are
+// given in the view's coordinates. The view and the delegate are not owned.
+// Main thread.
 class QNRewindGestureRecognizer : public QObject {
   Q_OBJECT
 public:
@@ -38,10 +41,10 @@ public:
   int numberOfTouchesRequired() const { return 2; }
   qreal allowableMovement() const { return 2.0; }
   // The hold time, by default the platform's press-and-hold interval.
-  int minimumPressDuration() const { return m_holdTimer.interval(); }
-  void setMinimumPressDuration(int milliseconds) { m_holdTimer.setInterval(milliseconds); }
+  int minimumPressDuration() const { return m_hold->duration(); }
+  void setMinimumPressDuration(int milliseconds) { m_hold->setDuration(milliseconds); }
   // True while two fingers are held still and the hold time runs.
-  bool isHolding() const { return m_holdTimer.isActive(); }
+  bool isHolding() const { return m_hold->state() == QAbstractAnimation::Running; }
 
   // Direction of v anticlockwise on screen from the positive x axis, 0 to 2π.
   static qreal direction(const QPointF &v);
@@ -61,7 +64,7 @@ private:
   QGraphicsItem *m_view;
   QNRewindGestureRecognizerDelegate *m_rewindDelegate = nullptr;
   QHash<int, QPointF> m_downPositions;
-  QTimer m_holdTimer;
+  std::unique_ptr<QVariantAnimation> m_hold;
   State m_state = Possible;
   bool m_rewindBegin = false;
   bool m_finished = false;

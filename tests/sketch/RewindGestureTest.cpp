@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SketchTestScene.h"
 
@@ -36,11 +37,17 @@ void turn(SketchTestScene &window, qreal from, qreal to) {
     window.touchMove(0, around(window.page(), from + (to - from) * i / steps));
 }
 
-void holdTwoFingers(SketchTestScene &window, qreal startAngle) {
+// Two fingers down and held still until the hold time has passed on the test's clock.
+void holdTwoFingers(SketchTestScene &window, ManualAnimationDriver &clock, qreal startAngle) {
+  QNRewindGestureRecognizer *recognizer = window.page().recognizer();
   window.touchPress(0, around(window.page(), startAngle));
   window.touchPress(1, QPointF(120, 880));
-  QVERIFY(window.page().recognizer()->isHolding());
-  QTRY_VERIFY_WITH_TIMEOUT(!window.page().recognizer()->isHolding(), 5000);
+  QVERIFY(recognizer->isHolding());
+  clock.advance(recognizer->minimumPressDuration() - 50);
+  QVERIFY(recognizer->isHolding());
+  QVERIFY(!recognizer->rewindBegin());
+  clock.advance(100);
+  QVERIFY(!recognizer->isHolding());
 }
 } // namespace
 
@@ -88,11 +95,12 @@ private Q_SLOTS:
   }
 
   void halfTurnsUndoAndRedo() {
+    ManualAnimationDriver clock;
     SketchTestScene window;
     drawStrokes(window, 3);
     SketchView *sketch = window.page().sketchView();
     const QImage withThree = sketch->contentImage();
-    holdTwoFingers(window, 340);
+    holdTwoFingers(window, clock, 340);
     QVERIFY(window.page().recognizer()->rewindBegin());
     QVERIFY(window.page().rewindView()->isVisible());
     QCOMPARE(window.page().rewindView()->rewindStep(), 3u);
@@ -115,9 +123,10 @@ private Q_SLOTS:
   }
 
   void turningPastAllStepsDoesNothingMore() {
+    ManualAnimationDriver clock;
     SketchTestScene window;
     drawStrokes(window, 1);
-    holdTwoFingers(window, 0);
+    holdTwoFingers(window, clock, 0);
     turn(window, 0, 720);
     QVERIFY(window.page().sketchView()->drawables().empty());
     QCOMPARE(window.page().rewindView()->progress(), 1.0f);
@@ -129,9 +138,10 @@ private Q_SLOTS:
   }
 
   void rewindCancelsTheMarkerStroke() {
+    ManualAnimationDriver clock;
     SketchTestScene window;
     window.page().setActiveTool(MarkPenTool::sharedMarkPenTool());
-    holdTwoFingers(window, 90);
+    holdTwoFingers(window, clock, 90);
     QVERIFY(window.page().recognizer()->rewindBegin());
     turn(window, 90, 150);
     window.touchRelease(0, around(window.page(), 150));
@@ -141,6 +151,7 @@ private Q_SLOTS:
   }
 
   void movingBeforeTheHoldDoesNotStart() {
+    ManualAnimationDriver clock;
     SketchTestScene window;
     drawStrokes(window, 2);
     window.touchPress(0, around(window.page(), 0));
@@ -150,6 +161,7 @@ private Q_SLOTS:
     // The hold is given up, so its time passing cannot start the rewind.
     QCOMPARE(window.page().recognizer()->state(), QNRewindGestureRecognizer::Failed);
     QVERIFY(!window.page().recognizer()->isHolding());
+    clock.advance(2 * window.page().recognizer()->minimumPressDuration());
     QVERIFY(!window.page().recognizer()->rewindBegin());
     window.touchRelease(0, around(window.page(), 0));
     window.touchRelease(1, QPointF(125, 880));
@@ -201,10 +213,14 @@ private Q_SLOTS:
     QCOMPARE(qAlpha(image.pixel(100, 130)), 128);
   }
 
-  // The dial with its hands mid-rewind, written for a person to look at.
-  void renderDial() {
+  // The dial mid-rewind as the screen shows it: 2.4 of 8 steps rewound, so the hour hand
+  // points 0.3 of a turn anticlockwise from twelve, the minute hand 0.4, and clockwise
+  // from twelve lie the part of the step still to go (darkest), then the steps still to
+  // rewind, then the face alone. Kept for a person to look at on request.
+  void dialMidRewindShowsHandsAndSectors() {
+    const QColor paper(252, 250, 240);
     QGraphicsScene scene(0, 0, 300, 300);
-    scene.setBackgroundBrush(QColor(252, 250, 240));
+    scene.setBackgroundBrush(paper);
     auto *dial = new QNRewindView(QRectF(20, 20, 260, 260));
     scene.addItem(dial);
     dial->setRewindStep(8);
@@ -216,6 +232,35 @@ private Q_SLOTS:
     scene.render(&painter);
     painter.end();
     QuillTest::keepSnapshot(image, QStringLiteral("rewind-dial"));
+    // The picture's pixel at radius r from the dial's centre, clockwise degrees from twelve.
+    const auto at = [&image](qreal r, qreal clockwise) {
+      const qreal a = qDegreesToRadians(clockwise);
+      return QColor(
+          image.pixel(qRound(2 * (150 + r * std::sin(a))), qRound(2 * (150 - r * std::cos(a)))));
+    };
+    struct Probe {
+      const char *what;
+      qreal radius, clockwise;
+      int grayFrom, grayTo;
+    };
+    // Each coat of the dial is black at half alpha: 252 halves to 126, 63 and 31.
+    const Probe probes[] = {
+        {"the step still to go", 90, 100, 24, 38},
+        {"steps still to rewind", 90, 234, 56, 70},
+        {"rewound: the face alone", 90, 300, 119, 133},
+        {"a step's dot, at twelve", 116, 0, 245, 255},
+        {"beyond the dial", 140, 45, 245, 255},
+        {"the hour hand", 50, 360 - 108, 200, 255},
+    };
+    for (const Probe &probe : probes) {
+      const int gray = qGray(at(probe.radius, probe.clockwise).rgb());
+      QVERIFY2(gray >= probe.grayFrom && gray <= probe.grayTo,
+               qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(probe.what)).arg(gray)));
+    }
+    // The minute hand is orange, past the hour hand's reach.
+    const QColor minute = at(80, 360 - 144);
+    QVERIFY2(minute.red() > 200 && minute.blue() < 140 && minute.red() - minute.blue() > 100,
+             qPrintable(minute.name()));
   }
 };
 
