@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 
 #include "common/FolderPaths.h"
@@ -54,6 +55,18 @@ void writeFile(const QString &path) {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("picture");
 }
+
+// The pictures the page shows over its layers while the handwriting dims or shows.
+int ghostCount(const NotePageView &page) {
+  const QList<QGraphicsItem *> children = page.childItems();
+  return int(std::count_if(children.cbegin(), children.cend(), [](QGraphicsItem *child) {
+    return qgraphicsitem_cast<QGraphicsPixmapItem *>(child) != nullptr;
+  }));
+}
+
+constexpr int kGhostMs = 300;
+// Qt starts the animation clock a frame or two after an animation is asked for.
+constexpr int kStartLag = 40;
 
 int count(const QStringList &list, const QString &entry) {
   return int(list.count(entry));
@@ -293,6 +306,7 @@ private Q_SLOTS:
   }
 
   void rewindKeepsTouchesFromTheTool() {
+    ManualAnimationDriver clock;
     EditorFixture f;
     f.showNewPage();
     RecordingTool tool;
@@ -307,24 +321,66 @@ private Q_SLOTS:
     f.page->stopRewind();
     f.tap(QPointF(100, 100));
     QCOMPARE(tool.samples.size(), 2);
-    QTRY_VERIFY(!f.page->rewindView()->isVisible());
+    clock.advance(250 + kStartLag);
+    QVERIFY(!f.page->rewindView()->isVisible());
   }
 
   void dimmingShowsAGhost() {
+    ManualAnimationDriver clock;
     EditorFixture f;
     f.showNewPage();
     const int before = f.page->childItems().size();
     f.page->showSketchView(false);
     QCOMPARE(f.page->sketchView()->opacity(), 0.3);
     QCOMPARE(f.page->childItems().size(), before + 1);
-    QTRY_COMPARE(f.page->childItems().size(), before);
+    clock.advance(kGhostMs + kStartLag);
+    QCOMPARE(f.page->childItems().size(), before);
     f.page->showSketchView(true);
     QCOMPARE(f.page->childItems().size(), before + 1);
-    QTRY_COMPARE(f.page->sketchView()->opacity(), 1.0);
+    clock.advance(kGhostMs / 2);
+    QCOMPARE(f.page->sketchView()->opacity(), 0.3); // full strength once the ghost has landed
+    clock.advance(kGhostMs + kStartLag);
+    QCOMPARE(f.page->sketchView()->opacity(), 1.0);
     QCOMPARE(f.page->childItems().size(), before);
   }
 
+  // Switching again while the ghost still fades ends the running fade where it
+  // is: one ghost at a time, and the layer ends as the last switch asked.
+  void switchingDuringTheFadeEndsAsLastAsked_data() {
+    QTest::addColumn<bool>("startShown");
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<qreal>("opacity");
+    QTest::newRow("dimmed, then shown") << true << 2 << 1.0;
+    QTest::newRow("shown, then dimmed") << false << 2 << 0.3;
+    QTest::newRow("dimmed, shown, then dimmed again") << true << 3 << 0.3;
+  }
+  void switchingDuringTheFadeEndsAsLastAsked() {
+    QFETCH(bool, startShown);
+    QFETCH(int, switches);
+    QFETCH(qreal, opacity);
+    ManualAnimationDriver clock;
+    EditorFixture f;
+    f.showNewPage();
+    if (!startShown) {
+      f.page->showSketchView(false);
+      clock.advance(kGhostMs + kStartLag);
+    }
+    bool show = startShown;
+    for (int i = 0; i < switches; ++i) {
+      show = !show;
+      f.page->showSketchView(show);
+      clock.advance(kGhostMs / 3);
+      QCOMPARE(ghostCount(*f.page), 1);
+    }
+    clock.advance(kGhostMs + kStartLag);
+    QCOMPARE(ghostCount(*f.page), 0);
+    QCOMPARE(f.page->sketchView()->opacity(), opacity);
+    clock.advance(kGhostMs + kStartLag); // nothing left running changes it later
+    QCOMPARE(f.page->sketchView()->opacity(), opacity);
+  }
+
   void rendersHandwritingOverText() {
+    ManualAnimationDriver clock;
     EditorFixture f;
     f.showNewPage();
     auto *box = new TextWidget(QRectF(100, 100, 400, 100));
@@ -340,15 +396,10 @@ private Q_SLOTS:
     // The active box shows its frame, delete button and resize handle under the dimmed ink.
     f.setCurrentTool(TextTool::sharedTextTool());
     f.tap(QPointF(300, 120));
-    QTRY_COMPARE(f.page->sketchView()->opacity(), 0.3);
+    QCOMPARE(f.page->sketchView()->opacity(), 0.3);
     // The ghost leaves once the dimming is over.
-    const auto ghostShown = [&] {
-      const QList<QGraphicsItem *> children = f.page->childItems();
-      return std::any_of(children.cbegin(), children.cend(), [](QGraphicsItem *child) {
-        return qgraphicsitem_cast<QGraphicsPixmapItem *>(child);
-      });
-    };
-    QTRY_VERIFY(!ghostShown());
+    clock.advance(kGhostMs + kStartLag);
+    QCOMPARE(ghostCount(*f.page), 0);
     const QImage active = f.render();
     QuillTest::keepSnapshot(active, "editor_active_box");
     QVERIFY(active.pixelColor(305, 4 + 130).lightness() > ink.lightness());
