@@ -1,9 +1,12 @@
 #include "QuillTest.h"
 
+#include "ManualAnimationDriver.h"
 #include "editor/PageCurlView.h"
 
-#include <QGraphicsScene>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -70,6 +73,45 @@ private Q_SLOTS:
     PageCurlView curl(filled(Qt::red), filled(Qt::blue), false, nullptr);
     QCOMPARE(curl.progress(), 1.0);
     QCOMPARE(render(curl).pixelColor(100, 150), QColor(Qt::red));
+  }
+
+  // A turn runs on the animation clock, eased at both ends, and the picture
+  // takes itself away when it ends.
+  void turnRunsItsDurationThenGoes_data() {
+    QTest::addColumn<bool>("upwards");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    QTest::newRow("curl up") << true << 0.0 << 1.0;
+    QTest::newRow("curl down") << false << 1.0 << 0.0;
+  }
+  void turnRunsItsDurationThenGoes() {
+    QFETCH(bool, upwards);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    ManualAnimationDriver clock;
+    QPointer<PageCurlView> curl =
+        new PageCurlView(filled(Qt::red), filled(Qt::blue), upwards, nullptr);
+    QSignalSpy finished(curl.data(), &PageCurlView::finished);
+    curl->start(400);
+    advanceTo(clock, 80); // slow to start
+    QVERIFY(qAbs(curl->progress() - from) < 0.15);
+    QVERIFY(curl->progress() != from);
+    advanceTo(clock, 200);
+    QVERIFY(qAbs(curl->progress() - (from + to) / 2) < 0.1);
+    QCOMPARE(finished.count(), 0);
+    advanceTo(clock, 416);
+    QCOMPARE(finished.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(curl.isNull());
+  }
+
+private:
+  // Qt starts the animation clock at a frame after the turn starts, the first
+  // or a later one depending on what ran before; it counts from that frame,
+  // as the turn does.
+  static void advanceTo(ManualAnimationDriver &clock, int ms) {
+    for (int frames = 0; clock.elapsed() < ms && frames < 100; ++frames)
+      clock.advance(qMin<qint64>(16, ms - clock.elapsed()));
   }
 };
 
