@@ -7,12 +7,14 @@
 #include <functional>
 
 class QGraphicsView;
+class QEventPoint;
 class QPointingDevice;
 class QLineF;
 
 // Input on a shown QGraphicsView as a person gives it: the left mouse button and touches of one
 // or more fingers, sent to the view's viewport at points of the caller's coordinates (scene
-// coordinates unless a mapping into the scene is given).
+// coordinates unless a mapping into the scene is given). A touch that no item takes comes back
+// as the mouse, following its first finger, as on a touch screen.
 //
 // Every event carries a timestamp from this input's own clock, which moves only by the gaps the
 // gestures put between their events and by wait(): a gesture starts kPauseMs after the previous
@@ -67,6 +69,7 @@ private:
   void sendMouse(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
                  Qt::MouseButtons buttons);
   void sendTouches();
+  void sendTouchAsMouse(const QList<QEventPoint> &points);
   // The clock before the first event of a gesture.
   void beginGesture();
 
@@ -77,4 +80,5 @@ private:
   bool m_active = false;
   QMap<int, QPointF> m_fingers;
   QMap<int, int> m_states;
+  int m_mouseFinger = -1; // the finger whose touches come back as the mouse, or -1
 };
