@@ -3,8 +3,11 @@
 #include <QAbstractAnimation>
 
 // Animation time that moves only when a test says so, so what a test sees in the middle of an
-// animation does not depend on the machine's load. It drives every animation of the
-// application from its construction to its destruction.
+// animation does not depend on the machine's load or on what earlier tests left running. It
+// drives every animation of the application from its construction to its destruction.
+//
+// A step moves every animation started before it by exactly its ms: Qt lets a started animation
+// join the running ones only through queued calls, so each step delivers those first.
 class ManualAnimationDriver : public QAnimationDriver {
 public:
   ManualAnimationDriver();
