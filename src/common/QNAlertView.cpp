@@ -1,5 +1,7 @@
 #include "QNAlertView.h"
 
+#include "ValueAnimation.h"
+
 #include "ImageHelpers.h"
 #include "Localization.h"
 #include "QNActivityIndicator.h"
@@ -11,7 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
+#include <QVariantAnimation>
 
 namespace {
 constexpr qreal kWidth = 314;
@@ -91,10 +93,10 @@ QNAlertView::QNAlertView(const QString &title, const QString &tip, int type, Act
     connect(m_cancelBtn, &QNButton::clicked, this, &QNAlertView::cancel);
     break;
   case QNAlertTypeNotice:
-    m_closeTimer = new QTimer(this);
-    m_closeTimer->setSingleShot(true);
-    connect(m_closeTimer, &QTimer::timeout, this, [this] { dismissAnimated(true); });
-    m_closeTimer->start(kNoticeMs);
+    m_noticeStay.reset(makeAnimationDelay(kNoticeMs));
+    connect(m_noticeStay.get(), &QAbstractAnimation::finished, this,
+            [this] { dismissAnimated(true); });
+    m_noticeStay->start();
     break;
   case QNAlertTypeMessage:
     m_confirmBtn = makeButton("OK", QColor(67, 160, 233));
@@ -108,6 +110,10 @@ QNAlertView::QNAlertView(const QString &title, const QString &tip, int type, Act
 }
 
 QNAlertView::~QNAlertView() = default;
+
+QAbstractAnimation *QNAlertView::noticeStay() const {
+  return m_noticeStay.get();
+}
 
 QNButton *QNAlertView::makeButton(const char *title, const QColor &colour) {
   auto *button = new QNButton(buttonPicture(colour), buttonPicture(colour.darker(130)), this);

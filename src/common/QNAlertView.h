@@ -3,10 +3,12 @@
 #include <QGraphicsObject>
 
 #include <functional>
+#include <memory>
 
 class QNActivityIndicator;
 class QNButton;
-class QTimer;
+class QAbstractAnimation;
+class QVariantAnimation;
 
 // The kinds of alert; any other value gives a title and text that stay until
 // dismissed.
@@ -53,8 +55,9 @@ public:
   QNButton *confirmBtn() const { return m_confirmBtn; }
   QNButton *cancelBtn() const { return m_cancelBtn; }
   QNActivityIndicator *indicator() const { return m_indicator; }
-  // A notice's closing timer, running from the notice's making; null for other types.
-  QTimer *closeTimer() const { return m_closeTimer; }
+  // A notice's stay, running from the notice's making, at whose end the notice closes; null for
+  // other types. It is a pause on the animation clock, so a test's animation driver moves it.
+  QAbstractAnimation *noticeStay() const;
   QRectF titleRect() const;
   QRectF textRect() const { return m_textRect; }
 
@@ -77,7 +80,7 @@ private:
   QNButton *m_confirmBtn = nullptr;
   QNButton *m_cancelBtn = nullptr;
   QNActivityIndicator *m_indicator = nullptr;
-  QTimer *m_closeTimer = nullptr;
+  std::unique_ptr<QVariantAnimation> m_noticeStay; // not a child: showing stops child animations
 };
 
 // A message alert (one OK button, labelled with the localised "OK") with the

@@ -1,5 +1,7 @@
 #include "QuillTest.h"
 
+#include "ManualAnimationDriver.h"
+
 #include "common/FolderPaths.h"
 #include "common/Localization.h"
 #include "common/QNActivityIndicator.h"
@@ -56,8 +58,10 @@ private Q_SLOTS:
       scene.addLine(40, y, 728, y, QPen(QColor(150, 190, 230), 1));
     auto &center = QNAlertCenter::sharedQNAlertCenter();
     center.setScene(&scene);
+    ManualAnimationDriver clock;
     QPointer<QNAlertView> alert = QNAlertView::alertWithTitle(localizedString(title), tip, type);
-    QTRY_COMPARE_WITH_TIMEOUT(alert->scale(), 1.0, 1000);
+    clock.advance(500); // popped in
+    QCOMPARE(alert->scale(), 1.0);
 
     QImage image(768, 1024, QImage::Format_ARGB32_Premultiplied);
     {

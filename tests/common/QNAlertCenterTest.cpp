@@ -1,5 +1,6 @@
 #include "QuillTest.h"
 
+#include "ManualAnimationDriver.h"
 #include "SceneFixture.h"
 #include "common/FolderPaths.h"
 #include "common/QNActivityIndicator.h"
@@ -7,13 +8,12 @@
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 
 namespace {
 QNAlertCenter &center() {
@@ -35,15 +35,22 @@ protected:
 };
 } // namespace
 
-// Alerts on the window's real scene, clicked through the view.
+// How long an alert pops in and fades out.
+constexpr int kPopMs = 500;
+constexpr int kFadeMs = 300;
+
+// Alerts on the window's real scene, clicked through the view, with animation time moved on by
+// the test.
 class QNAlertCenterTest : public QObject {
   Q_OBJECT
+  std::unique_ptr<ManualAnimationDriver> clock;
   std::unique_ptr<SceneFixture> window;
 
-  // Shows an alert and waits until it has popped in, so clicks land where it rests.
+  // Shows an alert and lets it pop in, so clicks land where it rests.
   QPointer<QNAlertView> shown(const QString &tip, int type, QNAlertView::Action action = {}) {
     QPointer<QNAlertView> alert = QNAlertView::alertWithTitle("TIP", tip, type, std::move(action));
-    if (!QTest::qWaitFor([&] { return alert && alert->scale() == 1.0; }, 2000))
+    clock->advance(kPopMs);
+    if (!alert || alert->scale() != 1.0)
       qWarning("alert did not settle");
     return alert;
   }
@@ -53,39 +60,50 @@ private Q_SLOTS:
   void initTestCase() { setResourceFolder(QUILL_RESOURCE_DIR); }
   void init() {
     QuillTest::failOnUnexpectedWarnings();
+    clock = std::make_unique<ManualAnimationDriver>();
     window = std::make_unique<SceneFixture>();
-    center().setScene(window->scene.get());
+    center().setScene(&window->scene);
   }
   void cleanup() {
     center().setScene(nullptr);
     window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock.reset();
   }
 
   void showsCentredOverOneMask() {
     QPointer<QNAlertView> alert = QNAlertView::alertWithTitle("TIP", "Saved", QNAlertTypeMessage);
     QCOMPARE(center().alerts(), QList<QNAlertView *>{alert});
-    QCOMPARE(alert->scene(), window->scene.get());
+    QCOMPARE(alert->scene(), &window->scene);
     QVERIFY(alert->scale() < 0.01); // pops in from almost nothing
     QGraphicsObject *mask = center().maskView();
     QVERIFY(mask);
     QCOMPARE(mask->opacity(), 0.3);
     QCOMPARE(mask->sceneBoundingRect(), QRectF(0, 0, 768, 1024));
     QVERIFY(alert->zValue() > mask->zValue());
-    QTRY_COMPARE_WITH_TIMEOUT(alert->scale(), 1.0, 1000);
+    clock->advance(kPopMs / 2);
+    QVERIFY(alert->scale() > 0.5);
+    QCOMPARE_NE(alert->scale(), 1.0);
+    clock->advance(kPopMs / 2 - 16);
+    QCOMPARE_NE(alert->scale(), 1.0); // still settling
+    clock->advance(16);
+    QCOMPARE(alert->scale(), 1.0);
     QCOMPARE(sceneCentre(alert), QPointF(384, 512));
   }
 
   void noticeClosesItselfAfterOneSecond() {
     QPointer<QNAlertView> notice = QNAlertView::alertWithTitle("TIP", "Saved", QNAlertTypeNotice);
-    QTimer *timer = notice->closeTimer();
-    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
-    QCOMPARE(timer->interval(), 1000);
+    QAbstractAnimation *stay = notice->noticeStay();
+    QVERIFY(stay);
+    QCOMPARE(stay->state(), QAbstractAnimation::Running);
+    QCOMPARE(stay->duration(), 1000);
+    clock->advance(990);
     QCOMPARE(center().alerts().size(), 1);
-    QSignalSpy timedOut(timer, &QTimer::timeout);
-    QVERIFY(timedOut.wait(5000));
-    QVERIFY(center().alerts().isEmpty());           // closed by the timeout
-    QTRY_VERIFY_WITH_TIMEOUT(notice.isNull(), 600); // faded out, taken off and deleted
+    clock->advance(10);
+    QVERIFY(center().alerts().isEmpty()); // closed at the end of its stay
+    QVERIFY(notice);
+    clock->advance(kFadeMs);
+    QVERIFY(notice.isNull()); // faded out, taken off and deleted
     QVERIFY(!center().maskView());
   }
 
@@ -104,11 +122,15 @@ private Q_SLOTS:
     int ran = 0;
     QPointer<QNAlertView> alert = shown("Delete this page?", type, [&] { ++ran; });
     const QPointF target = sceneCentre(clickOK ? alert->confirmBtn() : alert->cancelBtn());
-    window->click(target);
-    window->click(target); // the alert is closing: a second click does nothing
+    window->input.click(target);
+    window->input.click(target); // the alert is closing: a second click does nothing
     QCOMPARE(ran, runs);
     QVERIFY(center().alerts().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(alert.isNull(), 1000);
+    clock->advance(kFadeMs - 16);
+    QVERIFY(alert); // still fading
+    QVERIFY(alert->opacity() > 0 && alert->opacity() < 0.1);
+    clock->advance(16);
+    QVERIFY(alert.isNull());
     QVERIFY(!center().maskView());
   }
 
@@ -117,21 +139,21 @@ private Q_SLOTS:
     QPointer<QNAlertView> alert = alertWithDelegate([&] { told = true; }, "TIP", "Sent");
     QCOMPARE(alert->type(), int(QNAlertTypeMessage));
     QVERIFY(!alert->cancelBtn());
-    QTRY_COMPARE_WITH_TIMEOUT(alert->scale(), 1.0, 1000);
-    window->click(sceneCentre(alert->confirmBtn()));
+    clock->advance(kPopMs);
+    window->input.click(sceneCentre(alert->confirmBtn()));
     QVERIFY(told);
   }
 
   void maskAndPanelSwallowTouches() {
     auto *button = new PressCounter(0, 0, 768, 1024);
-    window->scene->addItem(button);
+    window->scene.addItem(button);
     QPointer<QNAlertView> alert = shown("Wait", QNAlertTypeConfirm);
-    window->click({20, 20});   // on the mask
-    window->click({384, 460}); // on the panel, beside its buttons
+    window->input.click({20, 20});   // on the mask
+    window->input.click({384, 460}); // on the panel, beside its buttons
     QCOMPARE(button->presses, 0);
     QCOMPARE(center().alerts().size(), 1);
     center().dismissAlert(alert, false);
-    window->click({20, 20});
+    window->input.click({20, 20});
     QCOMPARE(button->presses, 1);
   }
 
@@ -155,24 +177,29 @@ private Q_SLOTS:
     QCOMPARE(center().alertWithIdentifier("none"), nullptr);
     QVERIFY(second->zValue() > first->zValue());
     QGraphicsObject *mask = center().maskView();
-    QCOMPARE(window->scene->items().count(mask), 1);
+    QCOMPARE(window->scene.items().count(mask), 1);
 
     first->dismissAnimated(true);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1000);
+    clock->advance(kFadeMs);
+    QVERIFY(first.isNull());
     QCOMPARE(center().maskView(), mask);
     QCOMPARE(mask->opacity(), 0.3);
     second->dismissAnimated(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!center().maskView(), 1000);
+    clock->advance(kFadeMs);
+    QVERIFY(!center().maskView());
   }
 
   void alertShownWhileTheLastFadesKeepsTheMask() {
     QPointer<QNAlertView> first = QNAlertView::alertWithTitle("TIP", "one", QNAlertTypeWaiting);
     first->dismissAnimated(true);
-    QTRY_VERIFY_WITH_TIMEOUT(center().maskView()->opacity() < 0.3, 1000); // the mask fades
+    clock->advance(kFadeMs / 2);
+    QVERIFY(center().maskView()->opacity() < 0.3); // the mask fades
     QPointer<QNAlertView> second = QNAlertView::alertWithTitle("TIP", "two", QNAlertTypeWaiting);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1000);
+    clock->advance(kFadeMs);
+    QVERIFY(first.isNull());
     // The second pops in for longer than the first's fade, so a fade left running has ended.
-    QTRY_COMPARE_WITH_TIMEOUT(second->scale(), 1.0, 2000);
+    clock->advance(kPopMs);
+    QCOMPARE(second->scale(), 1.0);
     QVERIFY(center().maskView());
     QCOMPARE(center().maskView()->opacity(), 0.3);
     QCOMPARE(second->opacity(), 1.0);
@@ -229,8 +256,8 @@ private Q_SLOTS:
     center().setScene(&other);
     QVERIFY(center().alerts().isEmpty());
     QVERIFY(!alert || !alert->scene());
-    QVERIFY(window->scene->items().size() == 1); // only the page is left
-    center().setScene(window->scene.get());
+    QVERIFY(window->scene.items().size() == 1); // only the page is left
+    center().setScene(&window->scene);
   }
 };
 

@@ -45,21 +45,21 @@ private Q_SLOTS:
     SceneFixture window;
     auto *button = new QNButton(filled(Qt::red), filled(Qt::blue));
     button->setPos(100, 100);
-    window.scene->addItem(button);
+    window.scene.addItem(button);
     QSignalSpy clicked(button, &QNButton::clicked);
-    window.click({120, 110});
+    window.input.click({120, 110});
     QCOMPARE(clicked.count(), 1);
 
     // Pressed, shown highlighted, then dragged off and released: no click.
-    window.press({120, 110});
+    window.input.press({120, 110});
     QVERIFY(button->isHighlighted());
-    window.moveTo({300, 300});
+    window.input.move({300, 300});
     QVERIFY(!button->isHighlighted());
-    window.release({300, 300});
+    window.input.release({300, 300});
     QCOMPARE(clicked.count(), 1);
 
     button->setEnabled(false);
-    window.click({120, 110});
+    window.input.click({120, 110});
     QCOMPARE(clicked.count(), 1);
   }
 };

@@ -1,5 +1,6 @@
 #include "QuillTest.h"
 
+#include "ManualAnimationDriver.h"
 #include "SceneFixture.h"
 #include "common/QNCircleProgressView.h"
 #include "common/QNScrollTitleView.h"
@@ -67,14 +68,14 @@ private Q_SLOTS:
   void switchTapsAndDrags() {
     SceneFixture window;
     auto *toggle = new QNSwitch(QRectF(100, 100, 80, 30), QPixmap(), QPixmap(), QPixmap());
-    window.scene->addItem(toggle);
+    window.scene.addItem(toggle);
     QObject target;
     QList<int> heard;
     toggle->setTarget(&target, [&](QNSwitch *sender) { heard << sender->state(); });
     QCOMPARE(toggle->knobLeft(), 0.0);
     QCOMPARE(toggle->leftImageOpacity(), 1.0);
 
-    window.click({160, 115}); // a tap anywhere flips it
+    window.input.click({160, 115}); // a tap anywhere flips it
     QCOMPARE(toggle->state(), 1);
     QCOMPARE(toggle->knobLeft(), 50.0);
     QCOMPARE(toggle->rightImageOpacity(), 1.0);
@@ -82,26 +83,26 @@ private Q_SLOTS:
     QCOMPARE(heard, QList<int>{1});
 
     // Dragging the knob back a little cross-fades, but stays on; letting go snaps right.
-    window.press({165, 115});
-    window.moveTo({150, 115});
+    window.input.press({165, 115});
+    window.input.move({150, 115});
     QCOMPARE(toggle->knobLeft(), 35.0);
     QCOMPARE(toggle->leftImageOpacity(), 1 - 0.7);
-    window.release({150, 115});
+    window.input.release({150, 115});
     QCOMPARE(toggle->state(), 1);
     QCOMPARE(toggle->knobLeft(), 50.0);
 
     // Past the middle and let go: off, snapped to the left edge.
-    window.press({165, 115});
-    window.moveTo({120, 115});
+    window.input.press({165, 115});
+    window.input.move({120, 115});
     QCOMPARE(toggle->state(), 0);
-    window.release({120, 115});
+    window.input.release({120, 115});
     QCOMPARE(toggle->knobLeft(), 0.0);
     QCOMPARE(heard, (QList<int>{1, 0}));
 
     // Dragging from off the knob moves nothing.
-    window.press({170, 115});
-    window.moveTo({130, 115});
-    window.release({130, 115});
+    window.input.press({170, 115});
+    window.input.move({130, 115});
+    window.input.release({130, 115});
     QCOMPARE(toggle->knobLeft(), 0.0);
     QCOMPARE(toggle->state(), 0);
 
@@ -133,6 +134,7 @@ private Q_SLOTS:
   }
 
   void longTitleScrollsThereAndBack() {
+    ManualAnimationDriver clock;
     QNScrollTitleView title(QRectF(0, 0, 75, 32));
     title.setTitle("A recording with a rather long name");
     const qreal overhang = title.labelRect().width() - 75;
@@ -142,8 +144,13 @@ private Q_SLOTS:
     title.startAnimating();
     QVERIFY(title.isScrolling());
     QVERIFY(qAbs(title.labelRect().left()) < 0.5); // starts at its left end
-    QTRY_VERIFY(title.labelRect().left() < -1);
-    QVERIFY(title.labelRect().right() >= 75);
+    clock.advance(title.scrollDuration() / 2);
+    QVERIFY(qAbs(title.labelRect().right() - 75) < 0.5); // there: its right end shows
+    clock.advance(title.scrollDuration() / 4);
+    QVERIFY(title.labelRect().left() < -1 && title.labelRect().right() > 76); // on its way back
+    clock.advance(title.scrollDuration() / 4);
+    QVERIFY(qAbs(title.labelRect().left()) < 0.5); // back at its left end, and round again
+    QVERIFY(title.isScrolling());
     title.setTitle("Rec"); // a new text that fits ends the scroll
     QVERIFY(!title.isScrolling());
     title.setTitle("A recording with a rather long name");
