@@ -3,9 +3,7 @@
 #include "common/FolderPaths.h"
 #include "shell/QNNavigationController.h"
 
-#include <QCoreApplication>
 #include <QPainter>
-#include <QPointingDevice>
 #include <QTest>
 
 RecordingScreen::RecordingScreen(const QString &title, bool showsBar) {
@@ -24,18 +22,7 @@ void RecordingScreen::viewDidAppear(bool animated) {
   BaseViewController::viewDidAppear(animated);
 }
 
-void ManualAnimationDriver::step(int ms) {
-  now += ms;
-  advance();
-}
-
-void ManualAnimationDriver::start() {
-  now = 0;
-  QAnimationDriver::start();
-}
-
 NavigationScene::NavigationScene(BaseViewController *root) {
-  clock.install();
   // The bars' artwork and strings, before the first bar is made.
   setResourceFolder(QUILL_RESOURCE_DIR);
   navigation = new QNNavigationController(root);
@@ -56,34 +43,12 @@ NavigationScene::NavigationScene(BaseViewController *root) {
 NavigationScene::~NavigationScene() {
   scene.removeItem(navigation);
   delete navigation;
-  clock.uninstall();
-}
-
-QPoint NavigationScene::viewPoint(const QPointF &scenePoint) const {
-  return view.mapFromScene(scenePoint);
-}
-
-void NavigationScene::click(const QPointF &scenePoint) {
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, viewPoint(scenePoint));
-}
-
-void NavigationScene::tap(const QPointF &scenePoint) {
-  static QPointingDevice *device = QTest::createTouchDevice();
-  QTest::touchEvent(view.viewport(), device).press(0, viewPoint(scenePoint), view.viewport());
-  QTest::touchEvent(view.viewport(), device).release(0, viewPoint(scenePoint), view.viewport());
-}
-
-void NavigationScene::advance(int ms) {
-  for (int done = 0; done < ms; done += 16) {
-    clock.step(qMin(16, ms - done));
-    QCoreApplication::processEvents();
-  }
 }
 
 bool NavigationScene::waitForTransition(int *elapsedMs) {
   int elapsed = 0;
   for (; navigation->isInTransition() && elapsed < 2000; elapsed += 16)
-    advance(16);
+    clock.advance(16);
   if (elapsedMs)
     *elapsedMs += elapsed;
   return !navigation->isInTransition();

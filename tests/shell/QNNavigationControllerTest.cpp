@@ -50,7 +50,7 @@ void QNNavigationControllerTest::jumpToScreenWithoutBarTransitionsContainer() {
   QVERIFY(nav->isInTransition());
   QCOMPARE(nav->loadingController(), editor);
   QCOMPARE(nav->currentController(), root);
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   // The container (and the bar with the leaving side) moves; the bar goes left.
   const QPointF container = nav->containerView()->pos();
   QVERIFY2(container.x() > 0 && container.x() < 768, qPrintable(QString::number(container.x())));
@@ -69,7 +69,7 @@ void QNNavigationControllerTest::jumpToScreenWithoutBarTransitionsContainer() {
   QVERIFY(!root->scene());
 
   nav->pageBack();
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   // Back from the left: the container and the arriving bar come from the left.
   QVERIFY(nav->containerView()->pos().x() < 0);
   QVERIFY(nav->navigationBar()->isVisible());
@@ -90,7 +90,7 @@ void QNNavigationControllerTest::jumpBetweenScreensWithBarMovesOnlyContent() {
   nav->pageJump(preview, QVariant());
   // The bar's items change at once.
   QCOMPARE(nav->navigationBar()->navigationItem(), preview->qnNavigationItem());
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   QVERIFY(nav->contentView()->pos().x() > 0);
   QCOMPARE(nav->contentView()->pos().y(), kBarHeight);
   QCOMPARE(nav->containerView()->pos(), QPointF(0, 0));
@@ -121,13 +121,13 @@ void QNNavigationControllerTest::transitionComesFromEachSide() {
   QNNavigationController *nav = fixture.navigation;
   auto *next = new RecordingScreen("Next");
   nav->pageJump(next, QVariant(), QNTransitionType::Push, subtype, false);
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   const QPointF moved = nav->contentView()->pos() - QPointF(0, kBarHeight);
   QVERIFY(moved.x() * sign.x() > 0 || moved.y() * sign.y() > 0);
   QCOMPARE(moved.x() * sign.y(), 0.0);
   QCOMPARE(moved.y() * sign.x(), 0.0);
   // 0.4 s, to a frame or two.
-  fixture.advance(380 - kHalfway);
+  fixture.clock.advance(380 - kHalfway);
   QVERIFY(nav->isInTransition());
   int elapsed = 380;
   QVERIFY(fixture.waitForTransition(&elapsed));
@@ -240,11 +240,11 @@ void QNNavigationControllerTest::inputRefusedDuringTransition() {
   QSignalSpy clicked(button, &QNButton::clicked);
   const auto press = [&](QGraphicsObject *item) {
     const QPointF centre = item->mapToScene(item->boundingRect().center());
-    touch ? fixture.tap(centre) : fixture.click(centre);
+    touch ? fixture.input.tap(centre) : fixture.input.click(centre);
   };
 
   nav->pageJump(next, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromBottom, false);
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   QVERIFY(nav->isInTransition());
   // Both the sliding button and the bar's back button, which stands still, are
   // pressed where they are shown.
@@ -273,7 +273,7 @@ void QNNavigationControllerTest::backButtonHiddenWithOnlyRoot() {
   QVERIFY(fixture.waitForTransition());
   // The bar's back button, tapped in the scene, goes back to the root.
   const QPointF button = bar->backButton()->mapToScene(bar->backButton()->boundingRect().center());
-  fixture.click(button);
+  fixture.input.click(button);
   QVERIFY(nav->isInTransition());
   QVERIFY(fixture.waitForTransition());
   QCOMPARE(nav->currentController(), root);
@@ -325,11 +325,11 @@ void QNNavigationControllerTest::barHidesAnimated() {
   NavigationScene fixture(root);
   QNNavigationController *nav = fixture.navigation;
   nav->setNavigationBarHidden(true, true);
-  fixture.advance(kHalfway);
+  fixture.clock.advance(kHalfway);
   QVERIFY(nav->navigationBar()->isVisible());
   const qreal barY = nav->navigationBar()->pos().y();
   QVERIFY2(barY < 0 && barY > -kBarHeight, qPrintable(QString::number(barY)));
-  fixture.advance(kHalfway + 16);
+  fixture.clock.advance(kHalfway + 16);
   QVERIFY(!nav->navigationBar()->isVisible());
   QCOMPARE(nav->contentView()->geometry(), QRectF(0, 0, 768, 1024));
   QCOMPARE(root->size(), QSizeF(768, 1024));
