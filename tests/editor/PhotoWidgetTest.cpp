@@ -12,6 +12,7 @@
 #include "editor/PhotoWidget.h"
 #include "editor/TextWidget.h"
 #include "media/ImageFilterViewController.h"
+#include "media/QNScrollItemListView.h"
 #include "sketch/PopoverItem.h"
 #include "sketch/UndoManager.h"
 #include "store/NotePage.h"
@@ -491,6 +492,31 @@ private Q_SLOTS:
     QVERIFY(f.fileChanges().contains("ADD " + photo->imageFile()));
     const QImage stored = StoredPicture::read(file);
     QCOMPARE(stored.pixelColor(QPoint(20, 75) * stored.devicePixelRatio()), QColor(Qt::red));
+  }
+
+  // A photo read from a page is kept at scale 2. Filtered with a look through the popover, it
+  // keeps its size in points and all its pixels, so RESET still gives the picture's own size.
+  void filteredPhotoKeepsItsScale() {
+    EditorFixture f;
+    f.showNewPage();
+    PhotoWidget *photo = placePhoto(f, halves(300, 200, 2), QPointF(370, 300));
+    f.doubleTap(QPointF(370, 300));
+    QVERIFY(chooseMenuItem(f, "Filter"));
+    photo->popOver()->setOpacity(1);
+    auto *panel = qobject_cast<PhotoFilterPanel *>(photo->popOver()->contentItem());
+    QVERIFY(panel);
+    QNScrollItemListView *strip = panel->controller()->strip();
+    f.tap(inPage(f, strip->mapRectToScene(strip->buttonRect(3))));
+    QCOMPARE(panel->controller()->filterType(), 3);
+    f.tap(inPage(f, panel->okButton()->sceneBoundingRect()));
+    QVERIFY(photo->imageChanged());
+    QCOMPARE(photo->image().size(), QSize(600, 400));
+    QCOMPARE(photo->image().deviceIndependentSize(), QSizeF(300, 200));
+    // The red half took the look: it is no longer pure red.
+    QVERIFY(photo->image().pixelColor(100, 200) != QColor(Qt::red));
+    photo->setDiagonal(100);
+    photo->reset();
+    QCOMPARE(photo->size(), QSizeF(300, 200));
   }
 
   void filterResultAndCancel() {
