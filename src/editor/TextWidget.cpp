@@ -93,6 +93,11 @@ void TextWidget::build() {
   m_textView->document()->setDefaultFont(StyledTextDocument::documentFont(m_font));
   m_textView->setDefaultTextColor(m_textColor);
   m_textView->setFlag(ItemIsFocusable);
+  connect(m_textView->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) {
+            if (!m_loading)
+              m_aRange = {position, added};
+          });
   connect(m_textView->document(), &QTextDocument::contentsChanged, this,
           &TextWidget::documentChanged);
   m_deleteBtn =
@@ -139,7 +144,6 @@ void TextWidget::loadDocument(const StyledText &text) {
   m_loading = true;
   StyledTextDocument::setStyledText(*m_textView->document(), text);
   m_loading = false;
-  m_lastText = m_textView->document()->toPlainText();
   m_saveAttributeString = StyledTextDocument::toStyledText(*m_textView->document());
   sizeToFitText(false);
 }
@@ -148,23 +152,17 @@ void TextWidget::documentChanged() {
   if (m_loading)
     return;
   QTextDocument *document = m_textView->document();
-  const QString now = document->toPlainText();
-  // The inserted characters lie between the parts that the edit left as they were.
-  qsizetype prefix = 0;
-  const qsizetype shorter = std::min(now.size(), m_lastText.size());
-  while (prefix < shorter && now[prefix] == m_lastText[prefix])
-    ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < shorter - prefix &&
-         now[now.size() - 1 - suffix] == m_lastText[m_lastText.size() - 1 - suffix])
-    ++suffix;
-  const qsizetype inserted = now.size() - prefix - suffix;
-  m_lastText = now;
+  // The document says where the edit put its characters; guessing that from the
+  // texts before and after cannot tell which of two equal letters is the new one.
+  const TextRange inserted = std::exchange(m_aRange, {});
+  const int end = document->characterCount() - 1; // the last paragraph's end is no character
   m_loading = true;
   if (!g_styledMode)
-    StyledTextDocument::restyle(*document, 0, int(now.size()), m_font, m_textColor);
-  else if (inserted > 0)
-    StyledTextDocument::restyle(*document, int(prefix), int(inserted), m_font, m_textColor);
+    StyledTextDocument::restyle(*document, 0, end, m_font, m_textColor);
+  else if (inserted.length > 0 && inserted.location < end)
+    StyledTextDocument::restyle(*document, inserted.location,
+                                std::min(inserted.length, end - inserted.location), m_font,
+                                m_textColor);
   m_loading = false;
   m_saveAttributeString = StyledTextDocument::toStyledText(*document);
   m_textChanged = true;

@@ -101,7 +101,12 @@ private:
   QString m_textName;
   StyledText m_attributedString;
   StyledText m_saveAttributeString;
-  QString m_lastText;
+  // Where the edit under way put its characters, as the document reported it.
+  struct TextRange {
+    int location = 0;
+    int length = 0;
+  };
+  TextRange m_aRange;
   std::optional<int> m_deleteTouch;
   bool m_textChanged = true;
   bool m_editing = false;

@@ -121,6 +121,45 @@ private Q_SLOTS:
     QCOMPARE(runs(box->saveAttributeString()), (QStringList{"ab|36|#ff0000", "c|12|#ff0000"}));
   }
 
+  // Typing through keys: the typed characters take the current style, the
+  // ones around them keep theirs, even where a typed letter equals its neighbours.
+  void typedLettersTakeTheStyleWhereTheyLand_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("in front of the same letter")
+        << "ab" << 0 << 0 << "a" << QStringList{"a|36|#ff0000", "ab|18|#000000"};
+    QTest::newRow("in front of a doubled letter")
+        << "xaab" << 1 << 0 << "a" << QStringList{"x|18|#000000", "a|36|#ff0000", "aab|18|#000000"};
+    QTest::newRow("between two equal letters")
+        << "aa" << 1 << 0 << "aa" << QStringList{"a|18|#000000", "aa|36|#ff0000", "a|18|#000000"};
+    QTest::newRow("over a selection ending in the typed letter")
+        << "abc" << 1 << 2 << "c" << QStringList{"a|18|#000000", "c|36|#ff0000"};
+    QTest::newRow("over a selection, the same letters again")
+        << "abcd" << 1 << 2 << "bc" << QStringList{"a|18|#000000", "bc|36|#ff0000", "d|18|#000000"};
+  }
+  void typedLettersTakeTheStyleWhereTheyLand() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    EditorFixture f;
+    f.showNewPage();
+    TextWidget *box = newBox(f);
+    type(f, before);
+    TextTool::sharedTextTool()->setFont(systemFont(36));
+    TextTool::sharedTextTool()->setTextColor(Qt::red);
+    QTest::keyClick(&f.view, Qt::Key_Home);
+    for (int i = 0; i < caret; ++i)
+      QTest::keyClick(&f.view, Qt::Key_Right);
+    for (int i = 0; i < selected; ++i)
+      QTest::keyClick(&f.view, Qt::Key_Right, Qt::ShiftModifier);
+    type(f, typed);
+    QTEST(runs(box->saveAttributeString()), "after");
+  }
+
   void restylingTheSelection() {
     EditorFixture f;
     f.showNewPage();
