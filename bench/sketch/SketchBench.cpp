@@ -116,23 +116,34 @@ void strokeFloor(benchmark::State &state) {
   }
 }
 
+// One marker sample on a stroke already state.range(0) samples long: the stroke is drawn to
+// that length untimed, then its next samples are timed one by one (kTimedRun of them, so the
+// length stays within a few percent) before it is cancelled and drawn again.
 void markerSample(benchmark::State &state) {
+  constexpr int kTimedRun = 64;
   BenchPage page;
   MarkPenTool *marker = MarkPenTool::sharedMarkPenTool();
+  marker->setCurrentColor(QColor(255, 220, 0, 128));
   marker->setLineWidth(12);
   marker->setToolDelegate(&page);
   const int length = int(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    marker->touchesBegan({touch(ToolTouch::Down, circlePoint(0), circlePoint(0))});
-    for (int i = 1; i <= length; ++i)
-      marker->touchesMoved({touch(ToolTouch::Move, circlePoint(i), circlePoint(i - 1))});
-    state.ResumeTiming();
-    marker->touchesMoved({touch(ToolTouch::Move, circlePoint(length + 1), circlePoint(length))});
-    state.PauseTiming();
+  int sample = 0;
+  const auto drawToLength = [&] {
     marker->cancel();
-    state.ResumeTiming();
+    marker->touchesBegan({touch(ToolTouch::Down, circlePoint(0), circlePoint(0))});
+    for (sample = 1; sample <= length; ++sample)
+      marker->touchesMoved({touch(ToolTouch::Move, circlePoint(sample), circlePoint(sample - 1))});
+  };
+  drawToLength();
+  for (auto _ : state) {
+    marker->touchesMoved({touch(ToolTouch::Move, circlePoint(sample), circlePoint(sample - 1))});
+    if (++sample > length + kTimedRun) {
+      state.PauseTiming();
+      drawToLength();
+      state.ResumeTiming();
+    }
   }
+  marker->cancel();
   marker->setToolDelegate(nullptr);
 }
 
@@ -182,11 +193,7 @@ void undoDeep(benchmark::State &state) {
 
 BENCHMARK(penSample)->Name("pen_sample")->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(strokeFloor)->Name("stroke_floor")->Unit(benchmark::kMicrosecond);
-BENCHMARK(markerSample)
-    ->Name("marker_sample")
-    ->Arg(200)
-    ->Iterations(40)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(markerSample)->Name("marker_sample")->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(flatten)->Name("flatten")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoRedo)->Name("undo_redo")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoDeep)->Name("undo_deep")->Arg(10000)->Iterations(320)->Unit(benchmark::kMillisecond);
