@@ -8,10 +8,13 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-// The filter screen's two paths: OK filters the whole photo (an 8-megapixel
-// camera picture), a tap on the strip filters the preview (757 by 950 points
-// at scale 2). lut_floor is the least any per-channel look can cost on the
-// same photo: one 256-entry table per channel, in the same row bands.
+// The filter screen's work: a tap on the strip filters the preview copy of the
+// photo, here an 8-megapixel camera picture (3264 by 2448) scaled down to its
+// 2000 by 1500; OK hands that picture back, or filters it once more when
+// pressed before the preview caught up. filter runs a look over the
+// whole camera picture, for the filters' own speed. lut_floor is the least
+// any per-channel look can cost on the preview copy: one 256-entry table per
+// channel, in the same row bands.
 
 namespace {
 const QImage &photo() {
@@ -19,7 +22,7 @@ const QImage &photo() {
   return image;
 }
 const QImage &previewPicture() {
-  static const QImage image = renderSampleLandscape(QSize(1514, 1900));
+  static const QImage image = renderSampleLandscape(QSize(2000, 1500));
   return image;
 }
 void useResources() {
@@ -31,7 +34,7 @@ void useResources() {
 }
 
 void lut_floor(benchmark::State &state) {
-  const QImage &source = photo();
+  const QImage &source = previewPicture();
   ChannelTables tables = ChannelTables::fromFunction([](float v) { return v * v; });
   for (auto _ : state) {
     QImage target(source.size(), source.format());
@@ -53,7 +56,7 @@ void lut_floor(benchmark::State &state) {
   }
 }
 
-// OK: the chain of the chosen look over the full photo.
+// The chain of a look over the whole camera picture.
 void filter(benchmark::State &state) {
   useResources();
   const QNFilterLine line(int(state.range(0)));
@@ -64,7 +67,7 @@ void filter(benchmark::State &state) {
 }
 
 // A tap on the strip: the chain switches from the last look to this one and
-// filters the preview.
+// filters the preview copy.
 void filter_preview(benchmark::State &state) {
   useResources();
   const int look = int(state.range(0));
