@@ -13,9 +13,10 @@ public:
   virtual void coverViewMoved(QNBookCoverView *cover) = 0;
   virtual void coverViewStoppedTracking(QNBookCoverView *cover) = 0;
   virtual void coverViewWasTapped(QNBookCoverView *cover) = 0;
-  // A finger that moved on a cover without holding it scrolls the shelf by delta.
-  virtual void coverViewPanned(QNBookCoverView *cover, const QPointF &delta) = 0;
-  virtual void coverViewPanEnded(QNBookCoverView *cover) = 0;
+  // A finger that moved on a cover without holding it scrolls the shelf by
+  // delta; timestamp is the input event's own (milliseconds), which times a flick.
+  virtual void coverViewPanned(QNBookCoverView *cover, const QPointF &delta, quint64 timestamp) = 0;
+  virtual void coverViewPanEnded(QNBookCoverView *cover, quint64 timestamp) = 0;
   virtual void didSelectCover(QNBookCoverView *) {}
   virtual void didDeselectCover(QNBookCoverView *) {}
   // Sent by a cover after the user confirmed its deletion.

@@ -2,6 +2,8 @@
 
 #include "CoverViewDelegate.h"
 
+#include "common/ValueAnimation.h"
+
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 namespace {
 // The "selected" badge: a green disc with a white tick, 36 points, drawn once.
@@ -38,12 +41,10 @@ QPixmap selectedBadge() {
 } // namespace
 
 QNBookCoverView::QNBookCoverView(const QRectF &frame, QGraphicsItem *parent)
-    : QGraphicsObject(parent) {
+    : QGraphicsObject(parent), m_holdTimer(makeAnimationDelay(kHoldMs, this)) {
   setAcceptedMouseButtons(Qt::LeftButton);
   setFrame(frame);
-  m_holdTimer.setSingleShot(true);
-  m_holdTimer.setInterval(kHoldMs);
-  connect(&m_holdTimer, &QTimer::timeout, this, &QNBookCoverView::longPressed);
+  connect(m_holdTimer, &QAbstractAnimation::finished, this, &QNBookCoverView::longPressed);
 }
 
 QNBookCoverView::~QNBookCoverView() = default;
@@ -144,7 +145,8 @@ void QNBookCoverView::mousePressEvent(QGraphicsSceneMouseEvent *event) {
   m_tapCount = 1;
   m_touchLocation = event->pos();
   m_pressScenePos = event->scenePos();
-  m_holdTimer.start();
+  m_holdTimer->stop();
+  m_holdTimer->start();
   if (m_delegate)
     m_delegate->coverViewStartedTracking(this);
 }
@@ -161,10 +163,11 @@ void QNBookCoverView::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
     // Before the hold the finger scrolls the shelf, once it leaves the press's slack.
     if (!m_panning && QLineF(event->scenePos(), m_pressScenePos).length() <= kAllowableMovement)
       return;
-    m_holdTimer.stop();
+    m_holdTimer->stop();
     m_panning = true;
     if (m_delegate)
-      m_delegate->coverViewPanned(this, event->scenePos() - event->lastScenePos());
+      m_delegate->coverViewPanned(this, event->scenePos() - event->lastScenePos(),
+                                  event->timestamp());
     return;
   }
   if (isEditing())
@@ -184,16 +187,16 @@ void QNBookCoverView::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
   moveByOffset(point - anchor);
 }
 
-void QNBookCoverView::mouseReleaseEvent(QGraphicsSceneMouseEvent *) {
+void QNBookCoverView::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   if (!m_tracking)
     return;
   m_tracking = false;
-  m_holdTimer.stop();
+  m_holdTimer->stop();
   setIsHold(false);
   if (m_panning) {
     m_panning = false;
     if (m_delegate)
-      m_delegate->coverViewPanEnded(this);
+      m_delegate->coverViewPanEnded(this, event->timestamp());
   } else if (m_dragging) {
     endDragging();
   } else if (m_tapCount == 1) {
@@ -217,13 +220,10 @@ bool QNBookCoverView::sceneEvent(QEvent *event) {
 
 void QNBookCoverView::touchCancelled() {
   m_tracking = false;
-  m_holdTimer.stop();
+  m_holdTimer->stop();
   setIsHold(false);
-  if (m_panning) {
-    m_panning = false;
-    if (m_delegate)
-      m_delegate->coverViewPanEnded(this);
-  }
+  // A cancelled pan stops where it is, without a glide.
+  m_panning = false;
   if (m_dragging)
     endDragging();
   if (m_delegate)

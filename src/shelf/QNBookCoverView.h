@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QGraphicsObject>
 #include <QPointer>
-#include <QTimer>
 
 class CoverViewDelegate;
 class QGraphicsPixmapItem;
 class QPropertyAnimation;
+class QVariantAnimation;
 
 // One cover on a shelf: the base of the notebook cover and the page
 // thumbnail. It handles its own touches: a press held still for half a second
@@ -87,7 +86,8 @@ private:
   int m_tapCount = 0;
   QPointF m_touchLocation;
   QPointF m_pressScenePos;
-  QTimer m_holdTimer;
+  // The long press, timed on the animation clock.
+  QVariantAnimation *m_holdTimer;
   QGraphicsPixmapItem *m_maskView = nullptr;
   QPointer<QPropertyAnimation> m_homeAnimation;
   QPointer<QPropertyAnimation> m_holdAnimation;

@@ -6,62 +6,46 @@
 #include "BookShelfViewDelegate.h"
 #include "QNBookCoverView.h"
 #include "QNBookShelfCell.h"
+#include "ShelfReorderDrag.h"
+#include "ShelfScroller.h"
 
-#include <QDateTime>
-#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
-#include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 // Takes a view off the scene for good; later, so a view may be dropped from
 // inside its own touch handler.
 void discard(QGraphicsObject *view) {
-  view->setParentItem(nullptr);
-  if (view->scene())
-    view->scene()->removeItem(view);
+  takeOffScene(view);
   view->deleteLater();
-}
-
-void takeOffScene(QGraphicsObject *view) {
-  view->setParentItem(nullptr);
-  if (view->scene())
-    view->scene()->removeItem(view);
 }
 } // namespace
 
 QNBookShelfView::QNBookShelfView(QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_content(new QGraphicsWidget(this)),
-      m_cellLayer(new QGraphicsWidget(m_content)), m_coverLayer(new QGraphicsWidget(m_content)) {
+      m_cellLayer(new QGraphicsWidget(m_content)), m_coverLayer(new QGraphicsWidget(m_content)),
+      m_scroller(new ShelfScroller(*this)), m_reorder(new ShelfReorderDrag(*this)) {
   setFlag(ItemClipsChildrenToShape);
   setAcceptedMouseButtons(Qt::LeftButton);
   m_content->setFlag(ItemHasNoContents);
   m_cellLayer->setFlag(ItemHasNoContents);
   m_coverLayer->setFlag(ItemHasNoContents);
-  m_autoscrollTimer.setInterval(1000 / 60);
-  connect(&m_autoscrollTimer, &QTimer::timeout, this, &QNBookShelfView::autoscrollTimerFired);
 }
 
 QNBookShelfView::~QNBookShelfView() {
-  for (QNBookCoverView *cover : m_recycledCovers)
-    delete cover;
-  for (QNBookShelfCell *cell : m_recycledCellBgs)
-    delete cell;
+  // The shown covers go down with the layers, after this shelf; they report to it no more.
+  for (QNBookCoverView *cover : m_covers)
+    cover->setDelegate(nullptr);
 }
 
 void QNBookShelfView::setDataSource(BookShelfViewDataSource *source) {
   if (source == m_dataSource)
     return;
   m_dataSource = source;
-  for (QNBookCoverView *cover : m_recycledCovers)
-    delete cover;
-  for (QNBookShelfCell *cell : m_recycledCellBgs)
-    delete cell;
   m_recycledCovers.clear();
   m_recycledCellBgs.clear();
   reloadData();
@@ -88,75 +72,43 @@ void QNBookShelfView::reloadData() {
 
 void QNBookShelfView::updateShelfFlags() {
   const qreal width = size().width();
-  m_cellLayer->resize(width, m_cellLayer->size().height());
-  m_coverLayer->resize(width, m_coverLayer->size().height());
+  m_grid.width = width;
   if (m_dataSource) {
-    m_coverCount = std::max(0, m_dataSource->numberOfBookInShelf(this));
-    m_numberPerRow = std::max(1, m_dataSource->numberOfBookPerRowForShelf(this));
-    m_rowHight = m_dataSource->rowHightOfShelfView(this);
-    m_paddingHeight = m_dataSource->shelfViewPaddingHightOfRow(this, 0);
-    m_marginWidth = m_dataSource->shelfViewLeftPaddingOfRow(this, 0);
+    m_grid.coverCount = m_dataSource->numberOfBookInShelf(this);
+    m_grid.numberPerRow = std::max(1, m_dataSource->numberOfBookPerRowForShelf(this));
+    m_grid.rowHight = m_dataSource->rowHightOfShelfView(this);
+    m_grid.paddingHeight = m_dataSource->shelfViewPaddingHightOfRow(this, 0);
+    m_grid.marginWidth = m_dataSource->shelfViewLeftPaddingOfRow(this, 0);
     const std::optional<QSizeF> size = m_dataSource->shelfViewCoverViewSizeInRow(this, 0);
-    m_coverSize =
-        size ? *size
-             : QSizeF((width - 2 * m_marginWidth) / m_numberPerRow, m_rowHight - m_paddingHeight);
+    m_grid.coverSize = size ? *size
+                            : QSizeF((width - 2 * m_grid.marginWidth) / m_grid.numberPerRow,
+                                     m_grid.rowHight - m_grid.paddingHeight);
   } else {
-    m_coverCount = 0;
+    m_grid.coverCount = 0;
   }
-  if (m_rowHight <= 0)
-    m_rowHight = 1;
-  m_rowCount = (m_coverCount + m_numberPerRow - 1) / m_numberPerRow;
-  const qreal height = m_headerHight + m_rowCount * m_rowHight;
-  m_contentHeight = height > size().height() ? height : size().height() + 1;
+  m_grid.settle();
+  m_contentHeight = m_grid.contentHeight(size().height());
   m_content->resize(width, m_contentHeight);
   m_cellLayer->resize(width, m_contentHeight);
   m_coverLayer->resize(width, m_contentHeight);
-  // One cover per row has no gap to spread.
-  m_paddingWidth =
-      m_numberPerRow > 1
-          ? std::max(0.0, (width - 2 * m_marginWidth - m_numberPerRow * m_coverSize.width()) /
-                              (m_numberPerRow - 1))
-          : 0;
   updateVisibleRange();
 }
 
-QNBookShelfView::Range QNBookShelfView::rowsForOffset(qreal offset) const {
-  const int first = std::max(0, int(std::floor(offset / m_rowHight)));
-  const int last = int(std::floor((offset + size().height()) / m_rowHight));
-  return {first, std::max(0, last - first + 1)};
-}
-
 void QNBookShelfView::updateVisibleRange() {
-  m_visibleRows = rowsForOffset(m_offset);
-  const int location = m_numberPerRow * m_visibleRows.location;
-  if (location >= m_coverCount) {
-    m_visibleRange = {location, 0};
-    return;
-  }
-  m_visibleRange = {location,
-                    std::min(m_numberPerRow * m_visibleRows.length, m_coverCount - location)};
+  m_visibleRows = m_grid.rowsForOffset(m_offset, size().height());
+  m_visibleRange = m_grid.coversOfRows(m_visibleRows);
 }
 
 QRectF QNBookShelfView::frameForIndex(int index) const {
-  const int column = index % m_numberPerRow;
-  const int row = index / m_numberPerRow;
-  return QRectF(QPointF(m_marginWidth + column * (m_coverSize.width() + m_paddingWidth),
-                        m_headerHight + m_paddingHeight + row * m_rowHight),
-                m_coverSize);
+  return m_grid.frameForIndex(index);
 }
 
 QRectF QNBookShelfView::frameForCell(int row) const {
-  return QRectF(0, m_headerHight + row * m_rowHight, m_cellLayer->size().width(), m_rowHight);
+  return m_grid.frameForCell(row);
 }
 
 int QNBookShelfView::indexOfRect(const QRectF &rect) const {
-  const QPointF centre = rect.center();
-  const qreal step = m_paddingWidth + m_coverSize.width();
-  const int column = step > 0 ? std::clamp(int(std::floor((centre.x() - m_marginWidth) / step)), 0,
-                                           m_numberPerRow - 1)
-                              : 0;
-  const int row = int(std::floor((centre.y() - m_headerHight) / m_rowHight));
-  return std::clamp(column + m_numberPerRow * row, 0, std::max(0, m_coverCount - 1));
+  return m_grid.indexOfRect(rect);
 }
 
 qreal QNBookShelfView::largestOffset() const {
@@ -173,8 +125,9 @@ void QNBookShelfView::setContentOffset(qreal y) {
   Q_EMIT scrolled(y);
 }
 
+// Tiling runs only when the set of visible rows changes.
 void QNBookShelfView::scrollViewDidScroll() {
-  if (rowsForOffset(m_offset) == m_visibleRows)
+  if (m_grid.rowsForOffset(m_offset, size().height()) == m_visibleRows)
     return;
   updateVisibleRange();
   tileRows();
@@ -182,17 +135,8 @@ void QNBookShelfView::scrollViewDidScroll() {
 }
 
 void QNBookShelfView::scrollToIndex(int index, bool animated) {
-  qreal y = std::max(0.0, frameForIndex(index).center().y() - size().height() / 2);
-  y = std::min(y, m_contentHeight - size().height());
-  if (m_scrollAnimation)
-    m_scrollAnimation->stop();
-  if (!animated) {
-    setContentOffset(y);
-    return;
-  }
-  m_scrollAnimation = animateValue(
-      this, m_offset, y, 300, [this](qreal to) { setContentOffset(to); }, {},
-      QEasingCurve::InOutQuad);
+  const qreal y = std::max(0.0, frameForIndex(index).center().y() - size().height() / 2);
+  m_scroller->scrollTo(std::min(y, m_contentHeight - size().height()), animated);
 }
 
 bool QNBookShelfView::isShowingIndex(int index) {
@@ -212,13 +156,6 @@ bool QNBookShelfView::isShowingRow(int row) const {
                      [row](const QNBookShelfCell *cell) { return cell->index() == row; });
 }
 
-void QNBookShelfView::recycleCover(QNBookCoverView *cover) {
-  takeOffScene(cover);
-  cover->setIndex(-1);
-  cover->setDelegate(nullptr);
-  m_recycledCovers.push_back(cover);
-}
-
 void QNBookShelfView::tileItems() {
   if (!m_dataSource)
     return;
@@ -227,14 +164,13 @@ void QNBookShelfView::tileItems() {
       ++it;
       continue;
     }
-    recycleCover(*it);
+    (*it)->setIndex(-1);
+    (*it)->setDelegate(nullptr);
+    m_recycledCovers.put(*it);
     it = m_covers.erase(it);
   }
-  while (int(m_recycledCovers.size()) > kMaxRecycledCovers) {
-    delete m_recycledCovers.back();
-    m_recycledCovers.pop_back();
-  }
-  for (int i = m_visibleRange.location; i < m_visibleRange.location + m_visibleRange.length; ++i) {
+  m_recycledCovers.trim();
+  for (int i = m_visibleRange.location; i < m_visibleRange.end(); ++i) {
     if (isShowingIndex(i))
       continue;
     QNBookCoverView *cover = m_dataSource->shelfViewCoverForBookAtIndex(this, i);
@@ -261,16 +197,11 @@ void QNBookShelfView::tileRows() {
       ++it;
       continue;
     }
-    takeOffScene(*it);
-    m_recycledCellBgs.push_back(*it);
+    m_recycledCellBgs.put(*it);
     it = m_cellBgs.erase(it);
   }
-  while (int(m_recycledCellBgs.size()) > kMaxRecycledCells) {
-    delete m_recycledCellBgs.back();
-    m_recycledCellBgs.pop_back();
-  }
-  for (int row = m_visibleRows.location; row < m_visibleRows.location + m_visibleRows.length;
-       ++row) {
+  m_recycledCellBgs.trim();
+  for (int row = m_visibleRows.location; row < m_visibleRows.end(); ++row) {
     if (isShowingRow(row))
       continue;
     QNBookShelfCell *cell = m_dataSource->shelfViewBackgroundOfRow(this, row);
@@ -283,23 +214,12 @@ void QNBookShelfView::tileRows() {
   }
 }
 
-template <typename View>
-static View *takeRecycled(std::vector<View *> &recycled, const QString &identifier) {
-  const auto it = std::find_if(recycled.begin(), recycled.end(),
-                               [&](const View *view) { return view->identifier() == identifier; });
-  if (it == recycled.end())
-    return nullptr;
-  View *view = *it;
-  recycled.erase(it);
-  return view;
-}
-
 QNBookCoverView *QNBookShelfView::dequeueReusableCoverWithIdentifier(const QString &identifier) {
-  return takeRecycled(m_recycledCovers, identifier);
+  return m_recycledCovers.take(identifier);
 }
 
 QNBookShelfCell *QNBookShelfView::dequeueReusableCellWithIdentifier(const QString &identifier) {
-  return takeRecycled(m_recycledCellBgs, identifier);
+  return m_recycledCellBgs.take(identifier);
 }
 
 QNBookCoverView *QNBookShelfView::coverAtIndex(int index) const {
@@ -308,6 +228,10 @@ QNBookCoverView *QNBookShelfView::coverAtIndex(int index) const {
       return cover;
   }
   return nullptr;
+}
+
+qreal QNBookShelfView::autoscrollDistance() const {
+  return m_reorder->autoscrollDistance();
 }
 
 void QNBookShelfView::setEditing(bool editing) {
@@ -322,6 +246,7 @@ void QNBookShelfView::setEditing(bool editing) {
 
 void QNBookShelfView::deleteCover(QNBookCoverView *cover) {
   const int index = cover->index();
+  // The model shrinks first, so the metrics count the covers that stay.
   if (m_delegate)
     m_delegate->shelfViewRemoveBookAtIndex(this, index);
   updateShelfFlags();
@@ -362,7 +287,7 @@ void QNBookShelfView::showCoversAnimated(bool animated) {
     cover->setOpacity(0);
     cover->setVisible(true);
     auto *group = new QSequentialAnimationGroup(cover);
-    group->addPause(250 * (cover->index() - first));
+    group->addAnimation(makeAnimationDelay(250 * (cover->index() - first)));
     auto *fade = new QPropertyAnimation(cover, "opacity");
     fade->setDuration(250);
     fade->setEndValue(1.0);
@@ -381,11 +306,12 @@ void QNBookShelfView::adjustViews(Qt::ScreenOrientation orientation) {
     reloadData();
     return;
   }
+  // The first visible cover stays roughly in place.
   const qreal y = m_offset;
-  const int oldPerRow = m_numberPerRow;
-  const qreal oldRowHight = m_rowHight;
+  const int oldPerRow = m_grid.numberPerRow;
+  const qreal oldRowHight = m_grid.rowHight;
   updateShelfFlags();
-  setContentOffset(m_rowHight * (y * oldPerRow / oldRowHight) / m_numberPerRow);
+  setContentOffset(m_grid.rowHight * (y * oldPerRow / oldRowHight) / m_grid.numberPerRow);
   reLayoutViews();
 }
 
@@ -410,42 +336,16 @@ void QNBookShelfView::resizeEvent(QGraphicsSceneResizeEvent *event) {
 // Touches of the covers.
 
 void QNBookShelfView::coverViewStartedTracking(QNBookCoverView *cover) {
-  if (m_scrollAnimation)
-    m_scrollAnimation->stop();
-  m_velocity = 0;
-  m_lastPanTime = QDateTime::currentMSecsSinceEpoch();
+  m_scroller->begin();
   cover->setZValue(++m_topZ);
 }
 
 void QNBookShelfView::coverViewMoved(QNBookCoverView *cover) {
-  autoscrollForThumb(cover);
-  const QRectF visible(0, m_offset, size().width(), size().height());
-  if (!cover->frame().intersects(visible))
-    return;
-  const int to = indexOfRect(cover->frame());
-  const int from = cover->index();
-  if (to == from)
-    return;
-  if (m_delegate && !m_delegate->shelfViewCanMoveCover(this, from, to))
-    return;
-  const int low = std::max(0, std::min(to, from));
-  const int high = std::min(std::max(to, from), m_coverCount);
-  const int step = to < from ? 1 : -1;
-  for (QNBookCoverView *other : m_covers) {
-    if (other == cover || other->index() < low || other->index() > high)
-      continue;
-    other->setIndex(other->index() + step);
-    other->setHome(frameForIndex(other->index()));
-    other->goHome();
-  }
-  cover->setHome(frameForIndex(to));
-  if (m_delegate)
-    m_delegate->shelfViewMoveIndex(this, from, to);
-  cover->setIndex(to);
+  m_reorder->coverMoved(cover);
 }
 
 void QNBookShelfView::coverViewStoppedTracking(QNBookCoverView *) {
-  stopAutoscroll();
+  m_reorder->stop();
 }
 
 void QNBookShelfView::coverViewWasTapped(QNBookCoverView *cover) {
@@ -453,88 +353,30 @@ void QNBookShelfView::coverViewWasTapped(QNBookCoverView *cover) {
     m_delegate->shelfViewDidSelectBook(this, cover->index());
 }
 
-void QNBookShelfView::coverViewPanned(QNBookCoverView *, const QPointF &delta) {
-  panBy(delta.y());
+void QNBookShelfView::coverViewPanned(QNBookCoverView *, const QPointF &delta, quint64 timestamp) {
+  m_scroller->pan(delta.y(), timestamp);
 }
 
-void QNBookShelfView::coverViewPanEnded(QNBookCoverView *) {
-  flick();
+void QNBookShelfView::coverViewPanEnded(QNBookCoverView *, quint64 timestamp) {
+  m_scroller->end(timestamp);
 }
 
-void QNBookShelfView::autoscrollForThumb(QNBookCoverView *cover) {
-  m_autoscrollDistance = 0;
-  const QRectF visible(0, m_offset, size().width(), size().height());
-  if (cover->frame().intersects(visible)) {
-    const qreal p = cover->mapToItem(this, cover->touchLocation()).y();
-    const qreal top = 0;
-    const qreal bottom = size().height();
-    if (p - top < kAutoscrollMargin)
-      m_autoscrollDistance = -std::ceil((kAutoscrollMargin - (p - top)) / 5);
-    else if (bottom - p < kAutoscrollMargin)
-      m_autoscrollDistance = std::ceil((kAutoscrollMargin - (bottom - p)) / 5);
-  }
-  if (m_autoscrollDistance == 0) {
-    stopAutoscroll();
-    return;
-  }
-  m_autoscrollCover = cover;
-  if (!m_autoscrollTimer.isActive())
-    m_autoscrollTimer.start();
-}
-
-void QNBookShelfView::autoscrollTimerFired() {
-  if (!m_autoscrollCover) {
-    stopAutoscroll();
-    return;
-  }
-  const qreal distance = std::clamp(m_autoscrollDistance, -m_offset,
-                                    std::max(0.0, m_contentHeight - (m_offset + size().height())));
-  setContentOffset(m_offset + distance);
-  m_autoscrollCover->moveByOffset(QPointF(0, distance));
-}
-
-void QNBookShelfView::stopAutoscroll() {
-  m_autoscrollDistance = 0;
-  m_autoscrollTimer.stop();
-  m_autoscrollCover = nullptr;
-}
-
-// Scrolling by the finger, with a short glide after a flick.
-
-void QNBookShelfView::panBy(qreal dy) {
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  const qint64 elapsed = std::max<qint64>(1, now - m_lastPanTime);
-  m_velocity = 0.6 * m_velocity + 0.4 * (-dy / elapsed);
-  m_lastPanTime = now;
-  setContentOffset(m_offset - dy);
-}
-
-void QNBookShelfView::flick() {
-  const bool recent = QDateTime::currentMSecsSinceEpoch() - m_lastPanTime < 100;
-  if (!recent || std::abs(m_velocity) < 0.1)
-    return;
-  m_scrollAnimation = animateValue(
-      this, m_offset, std::clamp(m_offset + m_velocity * 350, 0.0, largestOffset()), 700,
-      [this](qreal to) { setContentOffset(to); }, {}, QEasingCurve::OutCubic);
-}
+// Touches of the shelf between the covers.
 
 void QNBookShelfView::mousePressEvent(QGraphicsSceneMouseEvent *event) {
-  if (m_scrollAnimation)
-    m_scrollAnimation->stop();
-  m_velocity = 0;
-  m_lastPanTime = QDateTime::currentMSecsSinceEpoch();
+  m_scroller->begin();
   event->accept();
 }
 
 void QNBookShelfView::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
-  panBy(event->scenePos().y() - event->lastScenePos().y());
+  m_scroller->pan(event->scenePos().y() - event->lastScenePos().y(), event->timestamp());
 }
 
-void QNBookShelfView::mouseReleaseEvent(QGraphicsSceneMouseEvent *) {
-  flick();
+void QNBookShelfView::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
+  m_scroller->end(event->timestamp());
 }
 
 void QNBookShelfView::wheelEvent(QGraphicsSceneWheelEvent *event) {
-  setContentOffset(m_offset - event->delta() * m_rowHight / 360.0);
+  setContentOffset(m_offset - event->delta() * m_grid.rowHight / 360.0);
   event->accept();
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "CoverViewDelegate.h"
+#include "ReusePool.h"
+#include "ShelfGrid.h"
 
 #include <QGraphicsWidget>
-#include <QPointer>
-#include <QTimer>
 #include <vector>
 
 class BookShelfViewDataSource;
 class BookShelfViewDelegate;
+class QNBookCoverView;
 class QNBookShelfCell;
-class QVariantAnimation;
+class ShelfReorderDrag;
+class ShelfScroller;
 
 // A vertically scrolling grid of covers on shelf rows, filled by a data
 // source like a table: only the covers and row views of the visible rows
@@ -22,20 +24,15 @@ class QVariantAnimation;
 //
 // The shelf owns every cover and row view it shows or keeps for reuse; the
 // data source and delegate are not owned. All geometry is in points, in the
-// content's coordinates (the content scrolls by contentOffset). Main thread.
+// content's coordinates (the content scrolls by contentOffset). The grid's
+// arithmetic is a ShelfGrid, scrolling and flicks a ShelfScroller, reordering
+// with its auto-scroll a ShelfReorderDrag. Main thread.
 class QNBookShelfView : public QGraphicsWidget, public CoverViewDelegate {
   Q_OBJECT
 public:
   static constexpr int kMaxRecycledCovers = 5;
   static constexpr int kMaxRecycledCells = 2;
-  static constexpr qreal kAutoscrollMargin = 30;
-
-  struct Range {
-    int location = 0;
-    int length = 0;
-    bool contains(int i) const { return i >= location && i < location + length; }
-    bool operator==(const Range &) const = default;
-  };
+  using Range = ShelfRange;
 
   explicit QNBookShelfView(QGraphicsItem *parent = nullptr);
   ~QNBookShelfView() override;
@@ -64,12 +61,12 @@ public:
   qreal contentHeight() const { return m_contentHeight; }
   Range visibleRange() const { return m_visibleRange; }
   Range visibleRows() const { return m_visibleRows; }
-  int numberPerRow() const { return m_numberPerRow; }
-  int coverCount() const { return m_coverCount; }
-  int rowCount() const { return m_rowCount; }
-  qreal paddingWidth() const { return m_paddingWidth; }
-  QSizeF coverSize() const { return m_coverSize; }
-  qreal autoscrollDistance() const { return m_autoscrollDistance; }
+  int numberPerRow() const { return m_grid.numberPerRow; }
+  int coverCount() const { return m_grid.coverCount; }
+  int rowCount() const { return m_grid.rowCount; }
+  qreal paddingWidth() const { return m_grid.paddingWidth; }
+  QSizeF coverSize() const { return m_grid.coverSize; }
+  qreal autoscrollDistance() const;
 
   bool isEditing() const override { return m_editing; }
   void setEditing(bool editing);
@@ -87,8 +84,8 @@ public:
   void setOrientationSensitive(bool sensitive) { m_orientationSensitive = sensitive; }
   void reLayoutViews();
 
-  qreal headerHight() const { return m_headerHight; }
-  void setHeaderHight(qreal height) { m_headerHight = height; }
+  qreal headerHight() const { return m_grid.headerHight; }
+  void setHeaderHight(qreal height) { m_grid.headerHight = height; }
   QGraphicsItem *headerView() const { return m_headerView; }
   void setHeaderView(QGraphicsItem *view) { m_headerView = view; }
   QGraphicsItem *footerView() const { return m_footerView; }
@@ -101,8 +98,8 @@ public:
   void coverViewMoved(QNBookCoverView *cover) override;
   void coverViewStoppedTracking(QNBookCoverView *cover) override;
   void coverViewWasTapped(QNBookCoverView *cover) override;
-  void coverViewPanned(QNBookCoverView *cover, const QPointF &delta) override;
-  void coverViewPanEnded(QNBookCoverView *cover) override;
+  void coverViewPanned(QNBookCoverView *cover, const QPointF &delta, quint64 timestamp) override;
+  void coverViewPanEnded(QNBookCoverView *cover, quint64 timestamp) override;
 
 Q_SIGNALS:
   void coversShown();
@@ -118,19 +115,12 @@ protected:
 private:
   void updateShelfFlags();
   void updateVisibleRange();
-  Range rowsForOffset(qreal offset) const;
   void scrollViewDidScroll();
   void tileItems();
   void tileRows();
   bool isShowingIndex(int index);
   bool isShowingRow(int row) const;
-  void recycleCover(QNBookCoverView *cover);
   void discardAll();
-  void autoscrollForThumb(QNBookCoverView *cover);
-  void autoscrollTimerFired();
-  void stopAutoscroll();
-  void panBy(qreal dy);
-  void flick();
   qreal largestOffset() const;
 
   BookShelfViewDataSource *m_dataSource = nullptr;
@@ -140,23 +130,12 @@ private:
   QGraphicsWidget *m_coverLayer;
   std::vector<QNBookCoverView *> m_covers;
   std::vector<QNBookShelfCell *> m_cellBgs;
-  std::vector<QNBookCoverView *> m_recycledCovers;
-  std::vector<QNBookShelfCell *> m_recycledCellBgs;
-  QTimer m_autoscrollTimer;
-  QPointer<QNBookCoverView> m_autoscrollCover;
-  qreal m_autoscrollDistance = 0;
+  ReusePool<QNBookCoverView> m_recycledCovers{kMaxRecycledCovers};
+  ReusePool<QNBookShelfCell> m_recycledCellBgs{kMaxRecycledCells};
+  ShelfGrid m_grid;
   Range m_visibleRange;
   Range m_visibleRows;
-  int m_numberPerRow = 1;
-  int m_coverCount = 0;
-  int m_rowCount = 0;
-  qreal m_rowHight = 1;
-  qreal m_marginWidth = 10;
-  qreal m_paddingWidth = 0;
-  qreal m_paddingHeight = 10;
-  QSizeF m_coverSize;
   bool m_editing = false;
-  qreal m_headerHight = 0;
   QGraphicsItem *m_headerView = nullptr;
   QGraphicsItem *m_footerView = nullptr;
   Qt::ScreenOrientation m_orientation = Qt::PortraitOrientation;
@@ -164,7 +143,6 @@ private:
   qreal m_offset = 0;
   qreal m_contentHeight = 0;
   qreal m_topZ = 0;
-  qreal m_velocity = 0;
-  qint64 m_lastPanTime = 0;
-  QPointer<QVariantAnimation> m_scrollAnimation;
+  ShelfScroller *m_scroller;
+  ShelfReorderDrag *m_reorder;
 };
