@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +14,8 @@ class FolderPathsTest : public QObject {
 private Q_SLOTS:
   void init() { QuillTest::failOnUnexpectedWarnings(); }
   void pathsLieInsideTheHomeFolder() {
+    // Names only; the test's own home comes back for the tests that write.
+    const auto restore = qScopeGuard([home = homeFolder()] { setHomeFolder(home); });
     setHomeFolder("/h/q");
     QCOMPARE(libraryPathWithName("Notes"), QString("/h/q/Library/Notes"));
     QCOMPARE(temporaryPathWithName("123"), QString("/h/q/tmp/123"));

@@ -88,8 +88,8 @@ private Q_SLOTS:
 
   void readsTheShippedFirstRunFolder() {
     const QString resources = QStringLiteral(QUILL_RESOURCE_DIR);
-    if (!QFileInfo::exists(resources + "/Notes_EN/NoteBooks.plist"))
-      QSKIP("the first-run notes folder is not there yet");
+    QVERIFY2(QFileInfo::exists(resources + "/Notes_EN/NoteBooks.plist"),
+             "the shipped first-run notes folder is missing");
     StoreFixture fixture(resources);
     installNotesFolder(resources + "/Notes_EN");
     NoteBookManager &catalogue = NoteBookManager::sharedNoteBookManager();

@@ -155,8 +155,8 @@ private Q_SLOTS:
 
   void theShippedCatalogueIsComplete() {
     const QString shipped = QStringLiteral(QUILL_RESOURCE_DIR);
-    if (!QFileInfo::exists(shipped + "/template/template.plist"))
-      QSKIP("the shipped template catalogue is not there yet");
+    QVERIFY2(QFileInfo::exists(shipped + "/template/template.plist"),
+             "the shipped template catalogue is missing");
     StoreFixture fixture(shipped);
     QVERIFY(manager().templateCount() > 0);
     for (const auto &look : manager().allTemplate()) {
