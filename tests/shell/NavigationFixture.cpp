@@ -45,12 +45,9 @@ NavigationScene::~NavigationScene() {
   delete navigation;
 }
 
-bool NavigationScene::waitForTransition(int *elapsedMs) {
-  int elapsed = 0;
-  for (; navigation->isInTransition() && elapsed < 2000; elapsed += 16)
+bool NavigationScene::waitForTransition() {
+  for (int elapsed = 0; navigation->isInTransition() && elapsed < 2000; elapsed += 16)
     clock.advance(16);
-  if (elapsedMs)
-    *elapsedMs += elapsed;
   return !navigation->isInTransition();
 }
 

@@ -35,8 +35,8 @@ struct NavigationScene {
   ~NavigationScene();
 
   // Runs the transition to its end; false when it does not end within 2 s of
-  // animation time. Adds the time it took to elapsedMs when given.
-  bool waitForTransition(int *elapsedMs = nullptr);
+  // animation time.
+  bool waitForTransition();
   QImage render();
 
   ManualAnimationDriver clock;

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr qreal kBarHeight = 45;
-constexpr int kHalfway = 200;
+constexpr int kTransitionMs = 400;
+constexpr int kHalfway = kTransitionMs / 2;
 } // namespace
 
 class QNNavigationControllerTest : public QObject {
@@ -126,12 +127,12 @@ void QNNavigationControllerTest::transitionComesFromEachSide() {
   QVERIFY(moved.x() * sign.x() > 0 || moved.y() * sign.y() > 0);
   QCOMPARE(moved.x() * sign.y(), 0.0);
   QCOMPARE(moved.y() * sign.x(), 0.0);
-  // 0.4 s, to a frame or two.
-  fixture.clock.advance(380 - kHalfway);
+  // 0.4 s, to the frame.
+  fixture.clock.advance(kTransitionMs - 16 - kHalfway);
   QVERIFY(nav->isInTransition());
-  int elapsed = 380;
-  QVERIFY(fixture.waitForTransition(&elapsed));
-  QVERIFY2(elapsed <= 440, qPrintable(QString::number(elapsed)));
+  fixture.clock.advance(16);
+  QVERIFY(!nav->isInTransition());
+  QCOMPARE(nav->currentController(), next);
 }
 
 void QNNavigationControllerTest::argumentHandOver_data() {
@@ -329,7 +330,9 @@ void QNNavigationControllerTest::barHidesAnimated() {
   QVERIFY(nav->navigationBar()->isVisible());
   const qreal barY = nav->navigationBar()->pos().y();
   QVERIFY2(barY < 0 && barY > -kBarHeight, qPrintable(QString::number(barY)));
-  fixture.clock.advance(kHalfway + 16);
+  fixture.clock.advance(kHalfway - 16);
+  QVERIFY(nav->navigationBar()->isVisible());
+  fixture.clock.advance(16);
   QVERIFY(!nav->navigationBar()->isVisible());
   QCOMPARE(nav->contentView()->geometry(), QRectF(0, 0, 768, 1024));
   QCOMPARE(root->size(), QSizeF(768, 1024));
