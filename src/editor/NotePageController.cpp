@@ -1,5 +1,6 @@
 #include "NotePageController.h"
 
+#include "EditorBar.h"
 #include "EditorToolSession.h"
 #include "KeyboardAvoider.h"
 #include "NotePageBottomBar.h"
@@ -16,7 +17,6 @@
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
-#include "common/QNSwitch.h"
 #include "common/UsageAnalytics.h"
 #include "common/ViewHelpers.h"
 #include "shell/QNNavigationController.h"
@@ -42,62 +42,16 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPixmap>
 
 namespace {
 const QString kPageName = QStringLiteral("打开笔记本");
 constexpr QRectF kPageFrame(0, 4, 757, 950);
-
-QPixmap artwork(const QString &name) {
-  return QPixmap::fromImage(artworkImage(name));
-}
-
-// A picture of the whole switch with the mode's glyph in the half the knob
-// leaves free: the right half while off (knob left), the left half while on.
-QPixmap switchPicture(const QString &glyph, bool onRight) {
-  constexpr QSizeF kSwitch(60, 27);
-  constexpr qreal kGlyph = 19;
-  QPixmap picture = transparentPixmap(kSwitch);
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const qreal x = onRight ? kSwitch.width() - kGlyph - 8 : 8;
-  painter.drawImage(QRectF(x, (kSwitch.height() - kGlyph) / 2, kGlyph, kGlyph),
-                    artworkImage(glyph));
-  return picture;
-}
 
 // Whether the key goes to a text being edited rather than to the editor.
 bool typingInText(const QGraphicsScene *scene) {
   const auto *text = dynamic_cast<const QGraphicsTextItem *>(scene ? scene->focusItem() : nullptr);
   return text && (text->textInteractionFlags() & Qt::TextEditable);
 }
-
-// A spacer of a fixed size in the bar.
-class BarSpacer : public QGraphicsObject {
-public:
-  explicit BarSpacer(const QSizeF &size) : m_size(size) {}
-  QRectF boundingRect() const override { return QRectF(QPointF(), m_size); }
-  void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override {}
-
-private:
-  QSizeF m_size;
-};
-
-// The middle of the bar while the page is editable, in order.
-struct ToolItem {
-  int tag;
-  const char *picture;
-};
-constexpr ToolItem kToolItems[] = {
-    {NotePageController::kTextTag, "text_btn"},
-    {NotePageController::kEmojiTag, "icon_btn"},
-    {NotePageController::kPenTag, "pen_btn"},
-    {NotePageController::kMarkPenTag, "mark_pen_btn"},
-    {NotePageController::kEraserTag, "eraser_btn"},
-    {NotePageController::kInsertTag, "insert_btn"},
-    {NotePageController::kScreenshotTag, "screenshot_btn"},
-    {NotePageController::kSettingsTag, "settings_btn"},
-};
 
 NoteBookManager &catalogue() {
   return NoteBookManager::sharedNoteBookManager();
@@ -113,8 +67,7 @@ NotePageController::NotePageController(QGraphicsItem *parent)
     : BaseViewController(parent), m_scrollView(new QGraphicsWidget(this)),
       m_content(new QGraphicsWidget(m_scrollView)),
       m_pageView(new NotePageView(kPageFrame, m_content)), m_bottomBar(new NotePageBottomBar(this)),
-      m_excerptButton(new QNButton(artwork(QStringLiteral("excerpt_btn")),
-                                   artwork(QStringLiteral("excerpt_btns")), this)),
+      m_bar(std::make_unique<EditorBar>(qnNavigationItem(), this)),
       m_tools(std::make_unique<EditorToolSession>(m_pageView, this)),
       m_saver(std::make_unique<PageSaver>(m_pageView)),
       m_keyboard(std::make_unique<KeyboardAvoider>(this, m_content)) {
@@ -124,10 +77,10 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   connect(m_bottomBar, &NotePageBottomBar::nextPage, this, &NotePageController::nextPage);
   connect(m_bottomBar, &NotePageBottomBar::prePage, this, &NotePageController::prePage);
   connect(m_saver.get(), &PageSaver::saveFinished, this, &NotePageController::saveFinished);
-  m_excerptButton->setData(0, kExcerptTag);
-  m_items.insert(kExcerptTag, m_excerptButton);
-  connect(m_excerptButton, &QNButton::clicked, this, [this] { itemClick(m_excerptButton); });
-  buildBar();
+  connect(m_bar.get(), &EditorBar::itemClicked, this, &NotePageController::itemClick);
+  connect(m_bar.get(), &EditorBar::backClicked, this, &NotePageController::back);
+  connect(m_bar.get(), &EditorBar::modeSwitched, this, &NotePageController::modeSwitch);
+  setButtons();
   const auto save = [this](const Notification &) { savePage(); };
   m_appObservations.emplace_back(kApplicationDidEnterBackgroundNotification, nullptr, this, save);
   m_appObservations.emplace_back(kApplicationWillTerminateNotification, nullptr, this, save);
@@ -139,30 +92,14 @@ NotePageController::~NotePageController() {
     scene()->removeEventFilter(this);
 }
 
-void NotePageController::buildBar() {
-  auto *backButton =
-      new QNButton(artwork(QStringLiteral("back_btn")), artwork(QStringLiteral("back_btns")));
-  connect(backButton, &QNButton::clicked, this, &NotePageController::back);
-  m_modeSwitch = new QNSwitch(QRectF(0, 0, 60, 27), artwork(QStringLiteral("switch_bg")),
-                              switchPicture(QStringLiteral("switch_read_mode_icon"), true),
-                              switchPicture(QStringLiteral("switch_edit_mode_icon"), false));
-  m_modeSwitch->setTarget(this, [this](QNSwitch *control) { modeSwitch(control); });
-  qnNavigationItem()->setLeftBarItems({backButton, new BarSpacer(QSizeF(10, 20)), m_modeSwitch});
-  qnNavigationItem()->setRightBarItems({makeItem(kListTag, QStringLiteral("list_btn")),
-                                        makeItem(kShareTag, QStringLiteral("share_btn"))});
-  setButtons();
-}
-
-QNButton *NotePageController::makeItem(int tag, const QString &picture) {
-  auto *button = new QNButton(artwork(picture), artwork(picture + QLatin1Char('s')));
-  button->setData(0, tag);
-  connect(button, &QNButton::clicked, this, [this, button] { itemClick(button); });
-  m_items.insert(tag, button);
-  return button;
-}
-
 QNButton *NotePageController::item(int tag) const {
-  return m_items.value(tag);
+  return m_bar->item(tag);
+}
+QNSwitch *NotePageController::modeSwitchView() const {
+  return m_bar->modeSwitch();
+}
+QNButton *NotePageController::selectedItem() const {
+  return m_bar->selectedItem();
 }
 QNButton *NotePageController::nextPageButton() const {
   return m_bottomBar->rightButton();
@@ -176,27 +113,13 @@ bool NotePageController::isTurning() const {
 
 void NotePageController::setButtons() {
   const bool editable = !m_pageView->isReadOnly();
-  if (m_modeSwitch->state() != int(editable)) {
-    m_modeSwitch->removeTarget();
-    m_modeSwitch->setState(editable);
-    m_modeSwitch->setTarget(this, [this](QNSwitch *control) { modeSwitch(control); });
-  }
-  QNNavigationItem::Views middle;
-  if (editable) {
-    for (const ToolItem &entry : kToolItems)
-      middle.append(makeItem(entry.tag, QLatin1String(entry.picture)));
-  } else {
-    for (const ToolItem &entry : kToolItems)
-      m_items.remove(entry.tag);
-    setSelectedItem(nullptr);
-  }
-  qnNavigationItem()->setCenterBarItems(middle);
+  m_bar->setButtons(editable);
   if (editable && currentTool() == TextTool::sharedTextTool())
     setSelectedItem(item(kTextTag));
 }
 
-void NotePageController::modeSwitch(QNSwitch *control) {
-  m_pageView->setReadOnly(!control->state());
+void NotePageController::modeSwitch(bool editable) {
+  m_pageView->setReadOnly(!editable);
 }
 
 void NotePageController::notePageReadOnlyChanged(NotePageView *, bool readOnly) {
@@ -241,13 +164,7 @@ void NotePageController::setCurrentTool(NoteBookTool *tool) {
 }
 
 void NotePageController::setSelectedItem(QNButton *selected) {
-  if (m_selectedItem == selected)
-    return;
-  if (m_selectedItem)
-    m_selectedItem->setFocused(false);
-  m_selectedItem = selected;
-  if (selected)
-    selected->setFocused(true);
+  m_bar->setSelectedItem(selected);
 }
 
 void NotePageController::itemClick(QNButton *button) {
@@ -470,7 +387,8 @@ bool NotePageController::shouldAutorotateToInterfaceOrientation(
 }
 
 void NotePageController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-  painter->fillRect(rect(), QBrush(artwork(QStringLiteral("bookshelf_bg.jpg"))));
+  painter->fillRect(rect(),
+                    QBrush(QPixmap::fromImage(artworkImage(QStringLiteral("bookshelf_bg.jpg")))));
 }
 
 void NotePageController::resizeEvent(QGraphicsSceneResizeEvent *event) {
@@ -478,7 +396,8 @@ void NotePageController::resizeEvent(QGraphicsSceneResizeEvent *event) {
   m_scrollView->setGeometry(rect());
   m_bottomBar->setGeometry(QRectF(0, size().height() - NotePageBottomBar::kHeight, size().width(),
                                   NotePageBottomBar::kHeight));
-  m_excerptButton->setPos(size().width() - m_excerptButton->size().width(), 0);
+  QNButton *excerptButton = item(kExcerptTag);
+  excerptButton->setPos(size().width() - excerptButton->size().width(), 0);
   m_keyboard->layout();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "EditorBar.h"
 #include "NotePageViewDelegate.h"
 #include "PageCurlView.h"
 #include "PageSaver.h"
 #include "common/NotificationCenter.h"
-#include "common/QNButton.h"
 #include "shell/BaseViewController.h"
 #include "sketch/NoteBookToolDelegate.h"
 
-#include <QHash>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -19,6 +18,7 @@ class KeyboardAvoider;
 class NoteBook;
 class NotePageBottomBar;
 class NotePageView;
+class QNButton;
 class QNSwitch;
 class QGraphicsObject;
 
@@ -33,30 +33,17 @@ class QGraphicsObject;
 // notice's mask takes the mouse, touches and keys, and the editor's own keys
 // wait for isSaving(). A failed save keeps the user on the page with a notice
 // (the page stays marked as needing a save). Going to the background saves;
-// quitting waits for a running save and saves once more. Its parts:
-// EditorToolSession holds the active tool, PageSaver runs the saves and
-// KeyboardAvoider keeps an edited text clear of the keyboard. Main thread.
+// quitting waits for a running save and saves once more. Its parts: EditorBar
+// holds the bar items, EditorToolSession the active tool, PageSaver runs the
+// saves and KeyboardAvoider keeps an edited text clear of the keyboard. Main
+// thread.
 class NotePageController : public BaseViewController,
                            public NotePageViewDelegate,
                            public NoteBookToolDelegate {
   Q_OBJECT
 public:
   // The bar items' tags.
-  enum Tag {
-    kTextTag = 100,
-    kDictationTag = 101,
-    kPenTag = 102,
-    kMarkPenTag = 103,
-    kEraserTag = 104,
-    kInsertTag = 105,
-    kScreenshotTag = 106,
-    kPageLabelTag = 107,
-    kSettingsTag = 108,
-    kShareTag = 109,
-    kListTag = 110,
-    kExcerptTag = 112,
-    kEmojiTag = 113,
-  };
+  using enum EditorBar::Tag;
   static constexpr int kCurlMs = 500;
 
   // Makes the editor known to the shelf under "NotePageController".
@@ -74,11 +61,11 @@ public:
 
   NoteBookTool *currentTool() const;
   void setCurrentTool(NoteBookTool *tool);
-  QNButton *selectedItem() const { return m_selectedItem; }
+  QNButton *selectedItem() const;
   void setSelectedItem(QNButton *item);
   // The bar item with that tag, or null (the tool buttons exist only while editable).
   QNButton *item(int tag) const;
-  QNSwitch *modeSwitchView() const { return m_modeSwitch; }
+  QNSwitch *modeSwitchView() const;
   QNButton *nextPageButton() const;
   QNButton *prePageButton() const;
   NotePageBottomBar *bottomBar() const { return m_bottomBar; }
@@ -129,10 +116,8 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  void buildBar();
   void setButtons();
-  QNButton *makeItem(int tag, const QString &picture);
-  void modeSwitch(QNSwitch *control);
+  void modeSwitch(bool editable);
   void turnTo(int index, QNButton *from);
   void showPage(int index, bool upwards, QNButton *from);
   void showTip(const QString &messageKey);
@@ -143,10 +128,7 @@ private:
   QGraphicsWidget *m_content;
   NotePageView *m_pageView;
   NotePageBottomBar *m_bottomBar;
-  QNButton *m_excerptButton;
-  QNSwitch *m_modeSwitch = nullptr;
-  QHash<int, QPointer<QNButton>> m_items;
-  QPointer<QNButton> m_selectedItem;
+  std::unique_ptr<EditorBar> m_bar;
   QPointer<PageCurlView> m_curl;
   std::shared_ptr<NoteBook> m_book;
   std::unique_ptr<EditorToolSession> m_tools;
