@@ -37,10 +37,10 @@ void turn(SketchTestScene &window, qreal from, qreal to) {
     window.touchMove(0, around(window.page(), from + (to - from) * i / steps));
 }
 
-// Two fingers down and held still until the hold time has passed on the test's clock.
-void holdTwoFingers(SketchTestScene &window, ManualAnimationDriver &clock, qreal startAngle) {
+// With finger 0 down, finger 1 joins and both are held still until the hold time has passed on
+// the test's clock.
+void holdSecondFinger(SketchTestScene &window, ManualAnimationDriver &clock) {
   QNRewindGestureRecognizer *recognizer = window.page().recognizer();
-  window.touchPress(0, around(window.page(), startAngle));
   window.touchPress(1, QPointF(120, 880));
   QVERIFY(recognizer->isHolding());
   clock.advance(recognizer->minimumPressDuration() - 50);
@@ -48,6 +48,16 @@ void holdTwoFingers(SketchTestScene &window, ManualAnimationDriver &clock, qreal
   QVERIFY(!recognizer->rewindBegin());
   clock.advance(100);
   QVERIFY(!recognizer->isHolding());
+}
+
+void holdTwoFingers(SketchTestScene &window, ManualAnimationDriver &clock, qreal startAngle) {
+  window.touchPress(0, around(window.page(), startAngle));
+  holdSecondFinger(window, clock);
+}
+
+// The gray of the screen at a page point.
+int shownGray(SketchTestScene &window, const QPointF &pagePoint) {
+  return qGray(window.grabWindow().pixel(window.toViewport(pagePoint)));
 }
 } // namespace
 
@@ -140,9 +150,16 @@ private Q_SLOTS:
   void rewindCancelsTheMarkerStroke() {
     ManualAnimationDriver clock;
     SketchTestScene window;
+    MarkPenTool::sharedMarkPenTool()->setCurrentColor(QColor(0, 0, 255, 128));
     window.page().setActiveTool(MarkPenTool::sharedMarkPenTool());
-    holdTwoFingers(window, clock, 90);
+    // The marker draws an arc, shown while the finger is down, before the second finger comes.
+    window.touchPress(0, around(window.page(), 30));
+    turn(window, 30, 90);
+    const int paper = shownGray(window, around(window.page(), 0));
+    QVERIFY(shownGray(window, around(window.page(), 60)) < paper - 40);
+    holdSecondFinger(window, clock);
     QVERIFY(window.page().recognizer()->rewindBegin());
+    QCOMPARE(shownGray(window, around(window.page(), 60)), paper); // the arc is gone
     turn(window, 90, 150);
     window.touchRelease(0, around(window.page(), 150));
     window.touchRelease(1, QPointF(120, 880));
