@@ -1,6 +1,7 @@
 #include "NotePageController.h"
 
 #include "EditorBar.h"
+#include "EditorKeys.h"
 #include "EditorToolSession.h"
 #include "KeyboardAvoider.h"
 #include "NotePageBottomBar.h"
@@ -30,28 +31,17 @@
 #include "sketch/RubberSettingController.h"
 #include "sketch/RubberTool.h"
 #include "sketch/SketchView.h"
-#include "sketch/UndoShortcut.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
 
-#include <QClipboard>
 #include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QGraphicsView>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
 const QString kPageName = QStringLiteral("打开笔记本");
 constexpr QRectF kPageFrame(0, 4, 757, 950);
-
-// Whether the key goes to a text being edited rather than to the editor.
-bool typingInText(const QGraphicsScene *scene) {
-  const auto *text = dynamic_cast<const QGraphicsTextItem *>(scene ? scene->focusItem() : nullptr);
-  return text && (text->textInteractionFlags() & Qt::TextEditable);
-}
 
 NoteBookManager &catalogue() {
   return NoteBookManager::sharedNoteBookManager();
@@ -70,7 +60,8 @@ NotePageController::NotePageController(QGraphicsItem *parent)
       m_bar(std::make_unique<EditorBar>(qnNavigationItem(), this)),
       m_tools(std::make_unique<EditorToolSession>(m_pageView, this)),
       m_saver(std::make_unique<PageSaver>(m_pageView)),
-      m_keyboard(std::make_unique<KeyboardAvoider>(this, m_content)) {
+      m_keyboard(std::make_unique<KeyboardAvoider>(this, m_content)),
+      m_keys(std::make_unique<EditorKeys>(m_pageView, [this] { return isSaving(); })) {
   setFlag(ItemClipsChildrenToShape);
   m_scrollView->setFlag(ItemClipsChildrenToShape);
   m_pageView->setPageDelegate(this);
@@ -80,6 +71,9 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   connect(m_bar.get(), &EditorBar::itemClicked, this, &NotePageController::itemClick);
   connect(m_bar.get(), &EditorBar::backClicked, this, &NotePageController::back);
   connect(m_bar.get(), &EditorBar::modeSwitched, this, &NotePageController::modeSwitch);
+  connect(m_keys.get(), &EditorKeys::nextPage, this, &NotePageController::nextPage);
+  connect(m_keys.get(), &EditorKeys::prePage, this, &NotePageController::prePage);
+  connect(m_keys.get(), &EditorKeys::paste, this, &NotePageController::pasteData);
   setButtons();
   const auto save = [this](const Notification &) { savePage(); };
   m_appObservations.emplace_back(kApplicationDidEnterBackgroundNotification, nullptr, this, save);
@@ -88,8 +82,6 @@ NotePageController::NotePageController(QGraphicsItem *parent)
 
 NotePageController::~NotePageController() {
   setCurrentTool(nullptr);
-  if (scene())
-    scene()->removeEventFilter(this);
 }
 
 QNButton *NotePageController::item(int tag) const {
@@ -366,16 +358,14 @@ void NotePageController::viewWillAppear(bool animated) {
 }
 
 void NotePageController::viewDidAppear(bool animated) {
-  if (scene())
-    scene()->installEventFilter(this);
+  m_keys->watch(scene());
   BaseViewController::viewDidAppear(animated);
 }
 
 void NotePageController::viewWillDisappear(bool animated) {
   UsageAnalytics::shared().endLogPageView(kPageName);
   m_keyboard->stop();
-  if (scene())
-    scene()->removeEventFilter(this);
+  m_keys->watch(nullptr);
   setSelectedItem(nullptr);
   setCurrentTool(nullptr);
   BaseViewController::viewWillDisappear(animated);
@@ -399,25 +389,4 @@ void NotePageController::resizeEvent(QGraphicsSceneResizeEvent *event) {
   QNButton *excerptButton = item(kExcerptTag);
   excerptButton->setPos(size().width() - excerptButton->size().width(), 0);
   m_keyboard->layout();
-}
-
-bool NotePageController::eventFilter(QObject *watched, QEvent *event) {
-  if (isSaving() && watched == scene() &&
-      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
-       event->type() == QEvent::ShortcutOverride))
-    return true; // the page is being saved: no key reaches it
-  if (event->type() != QEvent::KeyPress || watched != scene() || typingInText(scene()))
-    return BaseViewController::eventFilter(watched, event);
-  auto *key = static_cast<QKeyEvent *>(event);
-  if (!m_pageView->isReadOnly() && UndoShortcut::handleKeyPress(*key, *m_pageView->undoManager()))
-    return true;
-  if (key->key() == Qt::Key_PageDown)
-    nextPage();
-  else if (key->key() == Qt::Key_PageUp)
-    prePage();
-  else if (key->matches(QKeySequence::Paste))
-    pasteData(QGuiApplication::clipboard()->image());
-  else
-    return BaseViewController::eventFilter(watched, event);
-  return true;
 }

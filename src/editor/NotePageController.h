@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class EditorKeys;
 class EditorToolSession;
 class KeyboardAvoider;
 class NoteBook;
@@ -35,8 +36,8 @@ class QGraphicsObject;
 // (the page stays marked as needing a save). Going to the background saves;
 // quitting waits for a running save and saves once more. Its parts: EditorBar
 // holds the bar items, EditorToolSession the active tool, PageSaver runs the
-// saves and KeyboardAvoider keeps an edited text clear of the keyboard. Main
-// thread.
+// saves, EditorKeys reads the desktop keys and KeyboardAvoider keeps an edited
+// text clear of the keyboard. Main thread.
 class NotePageController : public BaseViewController,
                            public NotePageViewDelegate,
                            public NoteBookToolDelegate {
@@ -111,9 +112,6 @@ Q_SIGNALS:
 
 protected:
   void resizeEvent(QGraphicsSceneResizeEvent *event) override;
-  // Page Up and Page Down turn, Ctrl+V pastes a picture, and on an editable
-  // page Ctrl+Z and Ctrl+Shift+Z undo and redo, unless a text is being edited.
-  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void setButtons();
@@ -134,5 +132,6 @@ private:
   std::unique_ptr<EditorToolSession> m_tools;
   std::unique_ptr<PageSaver> m_saver;
   std::unique_ptr<KeyboardAvoider> m_keyboard;
+  std::unique_ptr<EditorKeys> m_keys;
   std::vector<NotificationObservation> m_appObservations;
 };
