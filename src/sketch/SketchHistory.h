@@ -19,11 +19,11 @@
 // A new piece paints only itself into the picture (or, for a translucent
 // coat, into the coat's mask and the picture within its own pixels), so a
 // sample costs the same however long the stroke or the history. A committed
-// item is baked into the cache once. Removing the newest item restores the pixels saved under it when
-// a snapshot is still held (bounded memory); otherwise it redraws the history
-// once, in the frames of that item and the few before it, and saves their
-// pixels again for the next steps. Every change returns the rect (points) to
-// repaint.
+// item is baked into the cache once. Removing the newest item restores the
+// pixels saved under it when a snapshot is still held (bounded memory);
+// otherwise it redraws the history once, in the frames of that item and the
+// few before it, and saves their pixels again for the next steps. Every change
+// returns the rect (points) to repaint.
 // Main thread only; the model never talks to a view.
 class SketchHistory {
 public:
