@@ -4,6 +4,7 @@
 #include "common/FolderPaths.h"
 #include "editor/NotePageView.h"
 #include "editor/TextTool.h"
+#include "editor/TextSampleView.h"
 #include "editor/TextToolSetController.h"
 #include "editor/TextWidget.h"
 #include "sketch/PanelButton.h"
@@ -43,6 +44,21 @@ QStringList runs(const StyledText &text) {
   for (const StyledText::Run &run : text.runs)
     out.append(QString("%1|%2|%3").arg(run.text).arg(run.pointSize).arg(run.color.name()));
   return out;
+}
+// The bounds of the pixels within area that are close to colour, or an empty rectangle.
+QRect pixelsNear(const QImage &image, const QRect &area, const QColor &colour) {
+  QRect found;
+  const QRect inside = area.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+              qAbs(c.blue() - colour.blue()) <
+          30)
+        found |= QRect(x, y, 1, 1);
+    }
+  }
+  return found;
 }
 } // namespace
 
@@ -360,6 +376,19 @@ private Q_SLOTS:
     scene.render(&painter);
     painter.end();
     QuillTest::keepSnapshot(picture, QStringLiteral("text-settings"));
+    // A new panel shows the tool's choice: the preview's big "A" and the
+    // chosen size's sample in the chosen colour, the other samples grey.
+    const QColor chosen = panel.swatch(3)->backgroundColor();
+    const auto shownRect = [&](const QGraphicsItem *item) {
+      const QRectF r = item->sceneBoundingRect();
+      return QRect((r.topLeft() * 2).toPoint(), (r.bottomRight() * 2).toPoint());
+    };
+    const QRect letter = pixelsNear(picture, shownRect(shown->preview()), chosen);
+    QVERIFY2(letter.height() > 40, qPrintable(QString::number(letter.height()))); // 36 points
+    QVERIFY(!pixelsNear(picture, shownRect(shown->textSizeButton(204)), chosen).isEmpty());
+    const QRect idle = shownRect(shown->textSizeButton(200));
+    QVERIFY(pixelsNear(picture, idle, chosen).isEmpty());
+    QVERIFY(!pixelsNear(picture, idle, QColor(90, 90, 90)).isEmpty());
     QCOMPARE(TextToolSetController::kTextSizes,
              (std::array<int, 8>{12, 14, 18, 24, 36, 48, 60, 72}));
   }
