@@ -8,6 +8,7 @@
 #include "shelf/NoteBookCover.h"
 #include "shelf/QNBookShelfView.h"
 #include "shell/QNNavigationController.h"
+#include "shell/QNPageTransition.h"
 #include "shell/ScreenRegistry.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
@@ -18,6 +19,10 @@
 #include <QTest>
 
 namespace {
+// How long an alert pops in and fades out.
+constexpr int kAlertPopMs = 500;
+constexpr int kAlertFadeMs = 300;
+
 // Stands in for the page editor: keeps the argument it was opened with.
 class StubEditor : public BaseViewController {
 public:
@@ -69,7 +74,11 @@ private Q_SLOTS:
   void tapOpensEditorAtCurrentPage() {
     ShelfFixture fixture(3);
     NoteBookPtr book = NoteBookManager::sharedNoteBookManager().bookAtIndex(1);
-    fixture.click(centreOf(coverAt(fixture.shelf, 1)));
+    fixture.input.click(centreOf(coverAt(fixture.shelf, 1)));
+    fixture.wait(QNPageTransition::kDurationMs / 2);
+    QVERIFY(fixture.navigation->isInTransition());
+    // Another cover tapped while the editor slides in neither opens nor becomes the editing one.
+    fixture.input.click(centreOf(coverAt(fixture.shelf, 2)));
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(StubEditor::opened, 1);
     const QVariantMap argument = StubEditor::lastArgument.toMap();
@@ -81,7 +90,7 @@ private Q_SLOTS:
   void leavingEditorRefreshesItsCover() {
     ShelfFixture fixture(3);
     NoteBookPtr book = NoteBookManager::sharedNoteBookManager().bookAtIndex(1);
-    fixture.click(centreOf(coverAt(fixture.shelf, 1)));
+    fixture.input.click(centreOf(coverAt(fixture.shelf, 1)));
     QVERIFY(fixture.waitForTransition());
     // What saving an edited page leaves behind: a new date, here a new cover too.
     book->setLatestEditDate(QDateTime(QDate(2027, 7, 14), QTime(12, 0), Qt::LocalTime));
@@ -106,9 +115,12 @@ private Q_SLOTS:
     fixture.holdAndDrag(from, to);
     QCOMPARE(fixture.catalogueNames(), QStringList({"Notebook 2", "Notebook 3", "Notebook 1",
                                                     "Notebook 4", "Notebook 5", "Notebook 6"}));
-    // The covers rest in their new places.
-    QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(),
-                 fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
+    // The covers glide to their new places and rest there.
+    fixture.wait(1000);
+    QCOMPARE(coverAt(fixture.shelf, 2)->pos(),
+             fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
+    QCOMPARE(coverAt(fixture.shelf, 1)->pos(),
+             fixture.shelf->bookShelf()->frameForIndex(1).topLeft());
     QCOMPARE(coverAt(fixture.shelf, 2)->title(), QStringLiteral("Notebook 1"));
     QCOMPARE(coverAt(fixture.shelf, 0)->title(), QStringLiteral("Notebook 2"));
     QCOMPARE(StubEditor::opened, 0);
@@ -118,10 +130,7 @@ private Q_SLOTS:
     ShelfFixture fixture(30);
     QNBookShelfView *shelf = fixture.shelf->bookShelf();
     const QPointF from = centreOf(coverAt(fixture.shelf, 4));
-    fixture.press(from);
-    for (int i = 1; i <= 10; ++i)
-      fixture.moveTo(from - QPointF(0, 30 * i));
-    fixture.release(from - QPointF(0, 300));
+    fixture.input.drag(from, from - QPointF(0, 300), 10);
     QVERIFY(shelf->contentOffset() >= 290);
     QCOMPARE(StubEditor::opened, 0);
     QCOMPARE(fixture.catalogueNames().first(), QStringLiteral("Notebook 1"));
@@ -134,9 +143,10 @@ private Q_SLOTS:
     fixture.holdCover(from);
     const QPointF edge(from.x(), 1020);
     for (int i = 1; i <= 10; ++i)
-      fixture.moveTo(from + (edge - from) * (i / 10.0));
-    QTRY_VERIFY(shelf->contentOffset() > 100);
-    fixture.release(edge);
+      fixture.input.move(from + (edge - from) * (i / 10.0));
+    fixture.wait(500);
+    QVERIFY2(shelf->contentOffset() > 100, qPrintable(QString::number(shelf->contentOffset())));
+    fixture.input.release(edge);
     QCOMPARE(shelf->autoscrollDistance(), 0.0);
   }
 
@@ -151,28 +161,38 @@ private Q_SLOTS:
     const QString folder =
         NoteBookManager::homeForBook(*NoteBookManager::sharedNoteBookManager().bookAtIndex(0));
     QVERIFY(QDir(folder).exists());
-    fixture.click(centreOf(fixture.shelf->editButton()));
+    QNAlertCenter &alerts = QNAlertCenter::sharedQNAlertCenter();
+    fixture.input.click(centreOf(fixture.shelf->editButton()));
     QVERIFY(fixture.shelf->bookShelf()->isEditing());
     NoteBookCover *first = coverAt(fixture.shelf, 0);
     QVERIFY(first->deleteButton()->isVisible());
-    fixture.click(centreOf(first->deleteButton()));
-    QTRY_COMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
-    QNAlertView *alert = QNAlertCenter::sharedQNAlertCenter().alerts().first();
-    QTRY_COMPARE(alert->scale(), 1.0); // popped in: the buttons rest where they are clicked
-    fixture.click(centreOf(confirm ? alert->confirmBtn() : alert->cancelBtn()));
+    const QPointF fourthHome = fixture.shelf->bookShelf()->frameForIndex(3).topLeft();
+    fixture.input.click(centreOf(first->deleteButton()));
+    QCOMPARE(alerts.alerts().size(), 1);
+    QNAlertView *alert = alerts.alerts().first();
+    fixture.wait(kAlertPopMs);
+    QCOMPARE(alert->scale(), 1.0); // popped in: the buttons rest where they are clicked
+    fixture.input.click(centreOf(confirm ? alert->confirmBtn() : alert->cancelBtn()));
     if (confirm) {
       QVERIFY(!QDir(folder).exists());
       QCOMPARE(fixture.catalogueNames(),
                QStringList({"Notebook 2", "Notebook 3", "Notebook 4", "Notebook 5"}));
-      // The following covers slide up into the gap.
-      QTRY_COMPARE(coverAt(fixture.shelf, 2)->pos(),
-                   fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
-      QCOMPARE(coverAt(fixture.shelf, 2)->title(), QStringLiteral("Notebook 4"));
+      // The following covers slide up into the gap from where they stood.
+      NoteBookCover *third = coverAt(fixture.shelf, 2);
+      QCOMPARE(third->title(), QStringLiteral("Notebook 4"));
+      QCOMPARE(third->pos(), fourthHome);
+      fixture.wait(1000);
+      QCOMPARE(third->pos(), fixture.shelf->bookShelf()->frameForIndex(2).topLeft());
     } else {
       QVERIFY(QDir(folder).exists());
       QCOMPARE(NoteBookManager::sharedNoteBookManager().count(), 5);
       QCOMPARE(coverAt(fixture.shelf, 0)->title(), QStringLiteral("Notebook 1"));
     }
+    // Once the alert has faded out, the screen takes taps again.
+    fixture.wait(kAlertFadeMs);
+    QVERIFY(!alerts.maskView());
+    fixture.input.click(centreOf(fixture.shelf->editButton()));
+    QVERIFY(!fixture.shelf->bookShelf()->isEditing());
   }
 
   void splashLeavesTouchesFree() {
@@ -181,10 +201,20 @@ private Q_SLOTS:
     const int itemsBefore = fixture.scene.items().size();
     fixture.shelf->beginSplash();
     QVERIFY(!coverAt(fixture.shelf, 0)->isVisible());
-    QVERIFY(finished.wait(8000));
+    // The backdrop's step and the logo's, then the covers come in a quarter second apart:
+    // half way through the second cover's fade, the first is in and the third not yet.
+    fixture.wait(2 * MyNotesViewController::kSplashStepMs + 375);
+    QCOMPARE(coverAt(fixture.shelf, 0)->opacity(), 1.0);
+    const qreal second = coverAt(fixture.shelf, 1)->opacity();
+    QVERIFY2(second > 0.2 && second < 0.8, qPrintable(QString::number(second)));
+    QCOMPARE(coverAt(fixture.shelf, 2)->opacity(), 0.0);
+    QCOMPARE(finished.count(), 0);
+    fixture.wait(500);
+    QCOMPARE(finished.count(), 1);
     QCOMPARE(fixture.scene.items().size(), itemsBefore);
     QCOMPARE(coverAt(fixture.shelf, 0)->opacity(), 1.0);
-    fixture.click(centreOf(coverAt(fixture.shelf, 0)));
+    QCOMPARE(coverAt(fixture.shelf, 2)->opacity(), 1.0);
+    fixture.input.click(centreOf(coverAt(fixture.shelf, 0)));
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(StubEditor::opened, 1);
   }
@@ -207,14 +237,14 @@ private Q_SLOTS:
 
   void editModeShowsBadges() {
     ShelfFixture fixture(5);
-    fixture.click(centreOf(fixture.shelf->editButton()));
+    fixture.input.click(centreOf(fixture.shelf->editButton()));
     const QImage shot = fixture.render();
     QuillTest::keepSnapshot(shot, QStringLiteral("shelf-edit"));
     // The delete badge is red, over the first cover's top right corner.
     const QPointF badge = centreOf(coverAt(fixture.shelf, 0)->deleteButton());
     const QColor colour = shot.pixelColor((badge * 2 + QPointF(0, 4)).toPoint());
     QVERIFY2(colour.red() > 150 && colour.green() < 120, qPrintable(colour.name()));
-    fixture.click(centreOf(fixture.shelf->editButton()));
+    fixture.input.click(centreOf(fixture.shelf->editButton()));
     QVERIFY(!coverAt(fixture.shelf, 0)->deleteButton()->isVisible());
   }
 

@@ -22,6 +22,9 @@
 #include <QTest>
 
 namespace {
+// How long the pager turns a page and the picker moves one background on.
+constexpr int kSlideMs = 300;
+
 QPointF centreOf(const QGraphicsItem *item) {
   return item->mapToScene(item->boundingRect().center());
 }
@@ -40,19 +43,19 @@ NewBookController *openedScreen(ShelfFixture &fixture) {
 }
 
 void typeTitle(ShelfFixture &fixture, NewBookController *screen, const QString &text) {
-  fixture.click(centreOf(screen->titleField()));
+  fixture.input.click(centreOf(screen->titleField()));
   QTest::keyClicks(fixture.view.viewport(), text);
 }
 
 // The add button's screen, or with a notebook index the screen its cover's edit button opens.
 NewBookController *openScreen(ShelfFixture &fixture, int editedIndex = -1) {
   if (editedIndex < 0) {
-    fixture.click(centreOf(fixture.shelf->addButton()));
+    fixture.input.click(centreOf(fixture.shelf->addButton()));
   } else {
-    fixture.click(centreOf(fixture.shelf->editButton()));
+    fixture.input.click(centreOf(fixture.shelf->editButton()));
     auto *cover =
         static_cast<NoteBookCover *>(fixture.shelf->bookShelf()->coverAtIndex(editedIndex));
-    fixture.click(centreOf(cover->editButton()));
+    fixture.input.click(centreOf(cover->editButton()));
   }
   if (!fixture.waitForTransition())
     return nullptr;
@@ -79,7 +82,7 @@ private Q_SLOTS:
   void init() { QuillTest::failOnUnexpectedWarnings(); }
   void opensWithFirstTemplate() {
     ShelfFixture fixture(2);
-    fixture.click(centreOf(fixture.shelf->addButton()));
+    fixture.input.click(centreOf(fixture.shelf->addButton()));
     QVERIFY(fixture.waitForTransition());
     NewBookController *screen = openedScreen(fixture);
     QVERIFY(screen);
@@ -96,18 +99,18 @@ private Q_SLOTS:
 
   void createsFromNumberedSeries() {
     ShelfFixture fixture(2);
-    fixture.click(centreOf(fixture.shelf->addButton()));
+    fixture.input.click(centreOf(fixture.shelf->addButton()));
     QVERIFY(fixture.waitForTransition());
     NewBookController *screen = openedScreen(fixture);
     const int planner = rowOfTemplate("Planner");
     QVERIFY(planner >= 0);
     QNBookShelfView *list = screen->templateList();
     list->scrollToIndex(planner, false);
-    fixture.click(centreOf(list->coverAtIndex(planner)));
+    fixture.input.click(centreOf(list->coverAtIndex(planner)));
     QCOMPARE(screen->selectedRow(), planner);
     QCOMPARE(screen->selectedTemplate()->templateFileName, QStringLiteral("planner_%i.jpg"));
     typeTitle(fixture, screen, "Week plan");
-    fixture.click(centreOf(screen->doneButton()));
+    fixture.input.click(centreOf(screen->doneButton()));
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(fixture.navigation->currentController(), fixture.shelf);
 
@@ -136,10 +139,10 @@ private Q_SLOTS:
     QCOMPARE(screen->title(), localizedString("EditBook"));
     QCOMPARE(screen->titleField()->toPlainText(), QStringLiteral("Notebook 2"));
     const int grid = rowOfTemplate("Grid");
-    fixture.click(centreOf(screen->templateList()->coverAtIndex(grid)));
+    fixture.input.click(centreOf(screen->templateList()->coverAtIndex(grid)));
     screen->setTitleText(QString());
     typeTitle(fixture, screen, "Sketches");
-    fixture.click(centreOf(screen->doneButton()));
+    fixture.input.click(centreOf(screen->doneButton()));
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(catalogue.count(), 3);
     QCOMPARE(catalogue.bookAtIndex(1), book);
@@ -168,9 +171,10 @@ private Q_SLOTS:
     QCOMPARE(row, rowOfTemplate(QStringLiteral("Lined")));
     // To the backgrounds by the dots, then three steps down by the picker's lower arrow.
     QNPagingView *pager = screen->pager();
-    fixture.click(pager->mapToScene(pager->size().width() * 0.75,
-                                    pager->size().height() - QNPagingView::kDotsHeight / 2));
-    QVERIFY(QTest::qWaitFor([pager] { return pager->currentPage() == 1; }));
+    fixture.input.click(pager->mapToScene(pager->size().width() * 0.75,
+                                          pager->size().height() - QNPagingView::kDotsHeight / 2));
+    fixture.wait(kSlideMs);
+    QCOMPARE(pager->currentPage(), 1);
     auto *picker = qobject_cast<TemplateBackgroundSelectView *>(pager->pageAtIndex(1));
     QVERIFY(picker);
     const int first = picker->selectedIndex();
@@ -178,17 +182,18 @@ private Q_SLOTS:
         picker->mapToScene(picker->size().width() / 2,
                            picker->size().height() - TemplateBackgroundSelectView::kArrowBand / 2);
     for (int step = 1; step <= 3; ++step) {
-      fixture.click(lowerArrow);
-      QVERIFY(QTest::qWaitFor([&] { return picker->selectedIndex() == first + step; }));
+      fixture.input.click(lowerArrow);
+      fixture.wait(kSlideMs);
+      QCOMPARE(picker->selectedIndex(), first + step);
     }
     const QString picked = picker->backgrounds().at(first + 3);
     QCOMPARE(picker->backgrounds().at(first), QStringLiteral("bg_lined.jpg"));
 
-    fixture.click(centreOf(screen->templateList()->coverAtIndex(row)));
+    fixture.input.click(centreOf(screen->templateList()->coverAtIndex(row)));
     QCOMPARE(screen->selectedRow(), row);
     QCOMPARE(screen->selectedTemplate()->templateFileName, picked);
     QCOMPARE(picker->selectedIndex(), first + 3);
-    fixture.click(centreOf(screen->doneButton()));
+    fixture.input.click(centreOf(screen->doneButton()));
     QVERIFY(fixture.waitForTransition());
     const NoteBookPtr book = catalogue.bookAtIndex(editedIndex < 0 ? 0 : editedIndex);
     QCOMPARE(book->templateName(), QStringLiteral("Lined"));
@@ -208,7 +213,7 @@ private Q_SLOTS:
     auto *preview = qobject_cast<CoverPreviewView *>(screen->pager()->pageAtIndex(0));
     QVERIFY(preview);
     QCOMPARE(preview->cover().pixelColor(100, 100), QColor(Qt::red));
-    fixture.click(centreOf(screen->doneButton()));
+    fixture.input.click(centreOf(screen->doneButton()));
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(fileBytes(book->coverPath()), written);
     QCOMPARE(StoredPicture::read(book->coverPath()).pixelColor(100, 100), QColor(Qt::red));
@@ -216,7 +221,7 @@ private Q_SLOTS:
 
   void backDiscards() {
     ShelfFixture fixture(1);
-    fixture.click(centreOf(fixture.shelf->addButton()));
+    fixture.input.click(centreOf(fixture.shelf->addButton()));
     QVERIFY(fixture.waitForTransition());
     openedScreen(fixture)->back();
     QVERIFY(fixture.waitForTransition());
@@ -225,7 +230,7 @@ private Q_SLOTS:
 
   void backgroundPickerChangesBackground() {
     ShelfFixture fixture(1);
-    fixture.click(centreOf(fixture.shelf->addButton()));
+    fixture.input.click(centreOf(fixture.shelf->addButton()));
     QVERIFY(fixture.waitForTransition());
     NewBookController *screen = openedScreen(fixture);
     screen->pager()->scrollToPage(1, false);

@@ -12,10 +12,8 @@
 #include "store/NoteBookManager.h"
 #include "store/TemplateManager.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
@@ -81,33 +79,14 @@ QStringList ShelfFixture::catalogueNames() const {
   return names;
 }
 
-QPoint ShelfFixture::at(const QPointF &scenePoint) const {
-  return view.mapFromScene(scenePoint);
-}
-
-void ShelfFixture::press(const QPointF &p) {
-  QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(p));
-}
-
-void ShelfFixture::moveTo(const QPointF &p) {
-  const QPoint point = at(p);
-  QMouseEvent move(QEvent::MouseMove, point, view.viewport()->mapToGlobal(point), Qt::NoButton,
-                   Qt::LeftButton, {});
-  QApplication::sendEvent(view.viewport(), &move);
-}
-
-void ShelfFixture::release(const QPointF &p) {
-  QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(p));
-}
-
-// QTest's mouse events reach the viewport straight, and their timestamps lie a double-click
-// interval apart: two clicks never make a double click.
-void ShelfFixture::click(const QPointF &p) {
-  press(p);
-  release(p);
+void ShelfFixture::wait(int ms) {
+  animations.advance(ms);
+  input.wait(ms);
 }
 
 void ShelfFixture::holdCover(const QPointF &p) {
+  // The cover's lift: its scale going to 1.2.
+  constexpr int kLiftMs = 400;
   QPointer<QNBookCoverView> cover;
   for (QGraphicsItem *item : scene.items(p)) {
     if ((cover = dynamic_cast<QNBookCoverView *>(item)))
@@ -115,20 +94,24 @@ void ShelfFixture::holdCover(const QPointF &p) {
   }
   if (!cover)
     qWarning("no cover at (%g, %g) to hold", p.x(), p.y());
-  press(p);
-  if (!QTest::qWaitFor([&] { return cover && cover->isHold(); }, 3000))
+  input.press(p);
+  wait(QNBookCoverView::kHoldMs);
+  if (!cover || !cover->isHold())
     qWarning("the cover at (%g, %g) was not lifted", p.x(), p.y());
+  wait(kLiftMs);
 }
 
 void ShelfFixture::holdAndDrag(const QPointF &from, const QPointF &to, int steps) {
   holdCover(from);
   for (int i = 1; i <= steps; ++i)
-    moveTo(from + (to - from) * (qreal(i) / steps));
-  release(to);
+    input.move(from + (to - from) * (qreal(i) / steps));
+  input.release(to);
 }
 
 bool ShelfFixture::waitForTransition() {
-  return QTest::qWaitFor([this] { return !navigation->isInTransition(); }, 3000);
+  for (int elapsed = 0; navigation->isInTransition() && elapsed < 2000; elapsed += 16)
+    wait(16);
+  return !navigation->isInTransition();
 }
 
 QImage ShelfFixture::render() {
