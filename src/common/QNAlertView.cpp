@@ -1,12 +1,11 @@
 #include "QNAlertView.h"
 
-#include "ValueAnimation.h"
-
 #include "ImageHelpers.h"
 #include "Localization.h"
 #include "QNActivityIndicator.h"
 #include "QNAlertCenter.h"
 #include "QNButton.h"
+#include "ValueAnimation.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
