@@ -1,10 +1,11 @@
 #include "EditorFixture.h"
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 
 #include "common/FolderPaths.h"
 #include "editor/NotePageView.h"
-#include "editor/TextTool.h"
 #include "editor/TextSampleView.h"
+#include "editor/TextTool.h"
 #include "editor/TextToolSetController.h"
 #include "editor/TextWidget.h"
 #include "sketch/PanelButton.h"
@@ -23,6 +24,9 @@
 #include <QTextCursor>
 
 namespace {
+// The height animation and the frame or two before Qt starts the animation clock.
+constexpr int kFitMs = 300 + 40;
+
 QFont systemFont(qreal size) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(size);
@@ -310,16 +314,23 @@ private Q_SLOTS:
     QCOMPARE(box->pos(), QPointF(100, 100));
   }
 
+  // The box grows with its text over 0.3 s.
   void heightFollowsTheText() {
+    ManualAnimationDriver clock;
     EditorFixture f;
     f.showNewPage();
     TextWidget *box = newBox(f);
     type(f, "one");
-    QTRY_COMPARE(box->size().height(), box->fittedHeight());
+    clock.advance(kFitMs);
+    QCOMPARE(box->size().height(), box->fittedHeight());
     const qreal oneLine = box->size().height();
     type(f, "\n2\n3");
     QVERIFY(box->fittedHeight() > oneLine);
-    QTRY_COMPARE(box->size().height(), box->fittedHeight());
+    clock.advance(kFitMs / 3);
+    QVERIFY(box->size().height() > oneLine);
+    QVERIFY(box->size().height() < box->fittedHeight());
+    clock.advance(kFitMs);
+    QCOMPARE(box->size().height(), box->fittedHeight());
   }
 
   void deleteButtonRemovesUndoably() {
