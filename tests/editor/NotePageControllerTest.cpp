@@ -1,3 +1,4 @@
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 
 #include "common/ApplicationNotifications.h"
@@ -28,6 +29,7 @@
 #include "store/WidgetData.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
@@ -54,7 +56,8 @@ constexpr int kTurnTimeoutMs = 5000;
 // A fresh home folder with one notebook of pageCount pages, and the app's
 // scene: a navigation controller over 768 by 1024 points whose root is a
 // plain screen, with the editor jumped to for that notebook. Touches travel
-// through the real view as mouse events, in scene coordinates.
+// through the real view as mouse events, in scene coordinates; animations
+// move on the test's own clock.
 struct EditorScreen {
   explicit EditorScreen(int pageCount, int pageIndex = 0) {
     setHomeFolder(home.path());
@@ -131,9 +134,14 @@ struct EditorScreen {
     QKeyEvent press(QEvent::KeyPress, keyCode, modifiers);
     QApplication::sendEvent(&scene, &press);
   }
+  // Moves animation time on until a turn has ended; a save before it is
+  // written on a worker, which takes its own time.
   bool waitForTurn() {
     QSignalSpy turned(editor, &NotePageController::pageTurned);
-    return turned.count() > 0 || turned.wait(kTurnTimeoutMs);
+    const QDeadlineTimer deadline(kTurnTimeoutMs);
+    while (turned.isEmpty() && !deadline.hasExpired())
+      clock.advance(16);
+    return !turned.isEmpty();
   }
   QStringList alertTexts() const {
     QStringList texts;
@@ -146,6 +154,7 @@ struct EditorScreen {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
 
+  ManualAnimationDriver clock;
   QTemporaryDir home;
   std::shared_ptr<NoteBook> book;
   QGraphicsScene scene;
@@ -431,7 +440,8 @@ private Q_SLOTS:
       turn();
     }
     QCOMPARE(finished.first().first().toBool(), false);
-    QTRY_VERIFY(s.alertTexts().contains(tip("SAVE FAILED")));
+    s.clock.advance(1000);
+    QVERIFY(s.alertTexts().contains(tip("SAVE FAILED")));
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("1/2"));
     QCOMPARE(s.page()->notePage(), shown);
     QVERIFY(s.page()->needSave());
