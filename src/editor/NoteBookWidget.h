@@ -51,7 +51,8 @@ public:
   void setCenter(const QPointF &center);
 
   virtual NoteBookTool *toolForWidget() const { return nullptr; }
-  // A sticker takes the sticker tool's touches itself; any other widget lets them reach the page.
+  // While the sticker tool is active a touch on a sticker goes to the sticker
+  // as it is; a touch on any other widget chooses that widget, and its tool.
   virtual bool isSticker() const { return false; }
   // The stored record with the current centre and size; null for a widget that is not stored.
   virtual WidgetDataPtr data() const { return nullptr; }
