@@ -17,6 +17,7 @@
 #include "editor/TextWidget.h"
 #include "shell/BaseViewController.h"
 #include "shell/QNNavigationController.h"
+#include "shell/QNNavigationItem.h"
 #include "sketch/PenTool.h"
 #include "sketch/PopoverItem.h"
 #include "sketch/SketchView.h"
@@ -229,9 +230,22 @@ private Q_SLOTS:
     QCOMPARE(s.editor->title(), QStringLiteral("Journal"));
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("1/2"));
     QVERIFY(!s.editor->item(NotePageController::kPenTag));
+    const auto tags = [](const QNNavigationItem::Views &views) {
+      QList<int> found;
+      for (const QGraphicsObject *view : views)
+        found.append(view->data(0).toInt());
+      return found;
+    };
+    QNNavigationItem *bar = s.editor->qnNavigationItem();
+    QVERIFY(bar->centerBarItems().isEmpty());
+    QCOMPARE(tags(bar->rightBarItems()), (QList<int>{110, 109}));
+    QVERIFY(s.editor->item(NotePageController::kExcerptTag));
     s.makeEditable();
-    for (int tag : {100, 113, 102, 103, 104, 105, 106, 108})
-      QVERIFY2(s.editor->item(tag), qPrintable(QString::number(tag)));
+    // The tool buttons in their order, each found by its tag.
+    const QNNavigationItem::Views middle = bar->centerBarItems();
+    QCOMPARE(tags(middle), (QList<int>{100, 113, 102, 103, 104, 105, 106, 108}));
+    for (const QGraphicsObject *button : middle)
+      QCOMPARE(s.editor->item(button->data(0).toInt()), button);
     QCOMPARE(NoteBookManager::sharedNoteBookManager().editingNote(), s.book);
   }
 
