@@ -4,6 +4,8 @@ QUILL_PACKAGES=(
   cmake g++ make pkg-config ccache python3 clang-format
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-l10n-tools
   libplist-dev libgl-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
+  espeak-ng clang libclang-rt-dev
   libbenchmark-dev
   fonts-dejavu-core
 )
