@@ -3,7 +3,6 @@
 #include "StyledTextDocument.h"
 #include "TextSampleView.h"
 #include "TextTool.h"
-#include "common/Localization.h"
 #include "sketch/InkPalette.h"
 #include "sketch/PanelButton.h"
 #include "sketch/SketchArtwork.h"
@@ -29,7 +28,7 @@ TextToolSetController::TextToolSetController(QGraphicsItem *parent)
       m_textColor(TextTool::sharedTextTool()->textColor()),
       m_textFont(TextTool::sharedTextTool()->font()) {
   const qreal y1 = kFirstSectionY;
-  addLabel(localizedString(QStringLiteral("COLOR")), QPointF(10, y1), 18);
+  addSectionLabel(QStringLiteral("COLOR"), y1);
   auto *box = new PanelButton(QRectF(70, y1, 206, 82), this);
   box->setBackgroundColor(QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0));
   box->setAcceptedMouseButtons(Qt::NoButton);
@@ -48,7 +47,7 @@ TextToolSetController::TextToolSetController(QGraphicsItem *parent)
 
   addSeparator(y1 + 100);
   const qreal y2 = y1 + 110;
-  addLabel(localizedString(QStringLiteral("FONT SIZE")), QPointF(10, y2), 18);
+  addSectionLabel(QStringLiteral("FONT SIZE"), y2);
   const QPixmap normal = SketchArtwork::picture(QStringLiteral("size_btn"));
   const QPixmap highlighted = SketchArtwork::picture(QStringLiteral("size_btns"));
   for (int k = 0; k < 8; ++k) {

@@ -4,7 +4,6 @@
 #include "PanelButton.h"
 #include "SketchArtwork.h"
 #include "StrokeSampleView.h"
-#include "common/Localization.h"
 
 InkSettingController::InkSettingController(const QString &titleKey, int previewType,
                                            const std::array<int, 8> &sizes, QGraphicsItem *parent)
@@ -13,7 +12,7 @@ InkSettingController::InkSettingController(const QString &titleKey, int previewT
 
 void InkSettingController::build() {
   const qreal y1 = kFirstSectionY;
-  addLabel(localizedString(QStringLiteral("COLOR")), QPointF(10, y1), 18, kSectionLabelWidth);
+  addSectionLabel(QStringLiteral("COLOR"), y1);
   auto *box = new PanelButton(QRectF(70, y1, 206, 82), this);
   box->setBackgroundColor(QColor::fromRgbF(2 / 3.0, 2 / 3.0, 2 / 3.0));
   box->setAcceptedMouseButtons(Qt::NoButton);
@@ -34,7 +33,7 @@ void InkSettingController::build() {
 
   addSeparator(y1 + 100);
   const qreal y2 = y1 + 110;
-  addLabel(localizedString(QStringLiteral("SIZE")), QPointF(10, y2), 18, kSectionLabelWidth);
+  addSectionLabel(QStringLiteral("SIZE"), y2);
   addSizeButtons(y2, m_sizes, true);
   for (int k = 0; k < 8; ++k) {
     StrokeSampleView *dot = sizeButtonDot(sizeButton(200 + k));

@@ -41,6 +41,17 @@ QGraphicsSimpleTextItem *SettingPanel::addLabel(const QString &text, const QPoin
   return label;
 }
 
+QGraphicsSimpleTextItem *SettingPanel::addSectionLabel(const QString &titleKey, qreal y) {
+  constexpr qreal kRoom = 56;
+  QGraphicsSimpleTextItem *label = addLabel(localizedString(titleKey), QPointF(10, y), 18);
+  if (label->boundingRect().width() > kRoom)
+    label->setText(label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts).join('\n'));
+  const qreal width = label->boundingRect().width();
+  if (width > kRoom)
+    label->setTransform(QTransform::fromScale(kRoom / width, 1));
+  return label;
+}
+
 void SettingPanel::addSeparator(qreal y) {
   const QPixmap line = SketchArtwork::picture(QStringLiteral("popover_line"));
   auto *separator = new QGraphicsPixmapItem(line, this);

@@ -30,8 +30,10 @@ protected:
   // than that (a long translation) is narrowed to fit.
   QGraphicsSimpleTextItem *addLabel(const QString &text, const QPointF &at, qreal pointSize,
                                     qreal maxWidth = 0);
-  // Room of a section label left of the panel's controls (which start at x 70).
-  static constexpr qreal kSectionLabelWidth = 56;
+  // A section's label at (10, y), left of the section's controls (which start at
+  // x 70): a text too wide for that room goes on one line a word, and is narrowed
+  // only when a word alone is still too wide.
+  QGraphicsSimpleTextItem *addSectionLabel(const QString &titleKey, qreal y);
   void addSeparator(qreal y);
   // Eight size buttons at y; shown sizes label the buttons and size their dots.
   void addSizeButtons(qreal y, const std::array<int, 8> &shownSizes, bool taggedDots);

@@ -17,11 +17,13 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace {
 // The height animation and the frame or two before Qt starts the animation clock.
@@ -402,6 +404,17 @@ private Q_SLOTS:
     QVERIFY(!pixelsNear(picture, idle, QColor(90, 90, 90)).isEmpty());
     QCOMPARE(TextToolSetController::kTextSizes,
              (std::array<int, 8>{12, 14, 18, 24, 36, 48, 60, 72}));
+    // The size section's label is seen whole, left of the size buttons, not under them.
+    const QRectF buttons = shown->textSizeButton(200)->sceneBoundingRect();
+    const auto labels = shown->childItems();
+    const auto sizeLabel = std::find_if(labels.begin(), labels.end(), [&](QGraphicsItem *item) {
+      auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+      return text && text->sceneBoundingRect().intersects(
+                         QRectF(0, buttons.top(), shown->boundingRect().width(), buttons.height()));
+    });
+    QVERIFY(sizeLabel != labels.end());
+    QVERIFY((*sizeLabel)->sceneBoundingRect().right() <= buttons.left());
+    QVERIFY(!pixelsNear(picture, shownRect(*sizeLabel), QColor(90, 90, 90)).isEmpty());
   }
 };
 
