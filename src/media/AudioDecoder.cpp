@@ -1,0 +1,155 @@
+#include "AudioDecoder.h"
+
+#include "common/DiagnosticLog.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace {
+QString ffmpegError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return QString::fromUtf8(text);
+}
+
+// One opened file with its audio stream's decoder; closes all on scope exit.
+struct OpenedAudio {
+  AVFormatContext *format = nullptr;
+  AVCodecContext *codec = nullptr;
+  int streamIndex = -1;
+
+  ~OpenedAudio() {
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+
+  bool open(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    int error = avformat_open_input(&format, name.constData(), nullptr, nullptr);
+    if (error >= 0)
+      error = avformat_find_stream_info(format, nullptr);
+    const AVCodec *decoder = nullptr;
+    if (error >= 0)
+      error = streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (error < 0) {
+      QUILL_LOG_ERROR("audio file", "FFmpeg", error, path + ": " + ffmpegError(error));
+      return false;
+    }
+    codec = avcodec_alloc_context3(decoder);
+    error = codec ? avcodec_parameters_to_context(codec, stream()->codecpar) : AVERROR(ENOMEM);
+    if (error >= 0)
+      error = avcodec_open2(codec, decoder, nullptr);
+    if (error < 0) {
+      QUILL_LOG_ERROR("audio decoder", "FFmpeg", error, path + ": " + ffmpegError(error));
+      return false;
+    }
+    return true;
+  }
+
+  AVStream *stream() const { return format->streams[streamIndex]; }
+};
+
+// Decodes the whole stream through libswresample into out, as raw bytes of
+// outFormat. False when the decoder could not be set up.
+bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int channels,
+               QByteArray &out) {
+  AVChannelLayout layout;
+  av_channel_layout_default(&layout, channels);
+  SwrContext *resampler = nullptr;
+  int error = swr_alloc_set_opts2(&resampler, &layout, outFormat, rate, &audio.codec->ch_layout,
+                                  audio.codec->sample_fmt, audio.codec->sample_rate, 0, nullptr);
+  if (error >= 0)
+    error = swr_init(resampler);
+  if (error < 0) {
+    QUILL_LOG_ERROR("audio resampler", "FFmpeg", error, ffmpegError(error));
+    swr_free(&resampler);
+    return false;
+  }
+  const int bytesPerFrame = av_get_bytes_per_sample(outFormat) * channels;
+  AVPacket *packet = av_packet_alloc();
+  AVFrame *frame = av_frame_alloc();
+
+  auto convert = [&](const uint8_t **input, int count) {
+    const int room = swr_get_out_samples(resampler, count);
+    if (room <= 0)
+      return;
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(room) * bytesPerFrame);
+    auto *target = reinterpret_cast<uint8_t *>(out.data() + start);
+    const int made = swr_convert(resampler, &target, room, input, count);
+    out.resize(start + qsizetype(qMax(made, 0)) * bytesPerFrame);
+  };
+  auto drainDecoder = [&] {
+    while (avcodec_receive_frame(audio.codec, frame) >= 0) {
+      convert(const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
+      av_frame_unref(frame);
+    }
+  };
+
+  bool damaged = false;
+  while (av_read_frame(audio.format, packet) >= 0) {
+    if (packet->stream_index == audio.streamIndex) {
+      // A damaged packet is skipped; what decodes around it is kept.
+      if (const int sent = avcodec_send_packet(audio.codec, packet); sent < 0 && !damaged) {
+        damaged = true;
+        QUILL_LOG_ERROR("audio data", "FFmpeg", sent, ffmpegError(sent));
+      }
+      drainDecoder();
+    }
+    av_packet_unref(packet);
+  }
+  avcodec_send_packet(audio.codec, nullptr);
+  drainDecoder();
+  convert(nullptr, 0);
+
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  swr_free(&resampler);
+  return true;
+}
+
+template <typename Sample>
+std::vector<Sample> decode(const QString &path, AVSampleFormat format, int rate, int channels) {
+  OpenedAudio audio;
+  QByteArray bytes;
+  if (!audio.open(path) || !decodeAll(audio, format, rate, channels, bytes))
+    return {};
+  if (bytes.isEmpty()) {
+    QUILL_LOG_ERROR("audio data", "FFmpeg", AVERROR_INVALIDDATA, path + ": no sound");
+    return {};
+  }
+  const auto *begin = reinterpret_cast<const Sample *>(bytes.constData());
+  return std::vector<Sample>(begin, begin + bytes.size() / qsizetype(sizeof(Sample)));
+}
+} // namespace
+
+std::optional<AudioFileInfo> AudioDecoder::probe(const QString &path) {
+  OpenedAudio audio;
+  if (!audio.open(path))
+    return std::nullopt;
+  const AVStream *stream = audio.stream();
+  AudioFileInfo info;
+  info.formatName = QString::fromUtf8(audio.format->iformat->name);
+  info.codecName = QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id));
+  info.sampleRate = stream->codecpar->sample_rate;
+  info.channels = stream->codecpar->ch_layout.nb_channels;
+  if (stream->duration != AV_NOPTS_VALUE)
+    info.seconds = double(stream->duration) * av_q2d(stream->time_base);
+  else if (audio.format->duration != AV_NOPTS_VALUE)
+    info.seconds = double(audio.format->duration) / AV_TIME_BASE;
+  return info;
+}
+
+std::vector<qint16> AudioDecoder::decodeInt16(const QString &path, int sampleRate, int channels) {
+  return decode<qint16>(path, AV_SAMPLE_FMT_S16, sampleRate, channels);
+}
+
+std::vector<float> AudioDecoder::decodeFloat(const QString &path, int sampleRate, int channels) {
+  return decode<float>(path, AV_SAMPLE_FMT_FLT, sampleRate, channels);
+}

@@ -1,0 +1,30 @@
+#include "MusicExporter.h"
+
+#include "common/AtomicFile.h"
+#include "common/DiagnosticLog.h"
+#include "common/Identifiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString MusicExporter::fileExtension(const QString &songPath) {
+  return QFileInfo(songPath).suffix().toLower();
+}
+
+QString MusicExporter::exportSong(const QString &songPath, const QString &folder) {
+  QString name = md5StringOfString(timeIntervalString());
+  if (const QString extension = fileExtension(songPath); !extension.isEmpty())
+    name += u'.' + extension;
+  const QString target = QDir(folder).filePath(name);
+  QFile song(songPath);
+  if (!song.open(QIODevice::ReadOnly)) {
+    QUILL_LOG_ERROR("Error importing", "file", song.error(), songPath + ": " + song.errorString());
+    return {};
+  }
+  if (!writeFileAtomically(target, song.readAll())) {
+    QUILL_LOG_ERROR("Error importing", "file", 0, target);
+    return {};
+  }
+  return target;
+}

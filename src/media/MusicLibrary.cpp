@@ -1,0 +1,55 @@
+#include "MusicLibrary.h"
+
+#include "common/DiagnosticLog.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <fileref.h>
+#include <tag.h>
+
+namespace {
+// The suffixes of sound files a music folder holds; pictures, playlists and
+// notes lying beside them are no songs and deserve no log line.
+const QStringList audioSuffixes{"mp3", "m4a", "aac", "flac", "ogg", "oga", "opus",
+                                "wav", "wma", "aif", "aiff", "ape", "wv",  "caf"};
+} // namespace
+
+MusicLibrary::MusicLibrary()
+    : m_folder(QStandardPaths::writableLocation(QStandardPaths::MusicLocation)) {}
+
+QList<MusicItem> MusicLibrary::songs() const {
+  QStringList paths;
+  QDirIterator files(m_folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
+      paths.append(path);
+  }
+  std::sort(paths.begin(), paths.end());
+  QList<MusicItem> items;
+  for (const QString &path : std::as_const(paths))
+    if (auto item = song(path))
+      items.append(*item);
+  return items;
+}
+
+std::optional<MusicItem> MusicLibrary::song(const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  TagLib::FileRef file(name.constData(), true, TagLib::AudioProperties::Average);
+  if (file.isNull() || !file.audioProperties() ||
+      file.audioProperties()->lengthInMilliseconds() <= 0) {
+    QUILL_LOG_ERROR("song", "TagLib", 0, path + ": not readable as audio");
+    return std::nullopt;
+  }
+  MusicItem item;
+  item.path = path;
+  item.seconds = file.audioProperties()->lengthInMilliseconds() / 1000.0;
+  if (file.tag())
+    item.title = QString::fromStdWString(file.tag()->title().toWString()).trimmed();
+  if (item.title.isEmpty())
+    item.title = QFileInfo(path).completeBaseName();
+  return item;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One song of the music library: its file, its title and how long it plays.
+struct MusicItem {
+  QString path;
+  QString title;
+  double seconds = 0;
+};
+
+// The songs of the user's music folder: every audio file under it, in the
+// order of their paths, titled by their tags or, without a title tag, by
+// the file's name. Files that cannot be read as audio are left out, with a
+// log line.
+class MusicLibrary {
+public:
+  MusicLibrary();
+
+  // The folder searched; the platform's music folder unless set.
+  const QString &folder() const { return m_folder; }
+  void setFolder(const QString &folder) { m_folder = folder; }
+
+  QList<MusicItem> songs() const;
+
+  // The song's title and duration from its file; empty when it is not audio.
+  static std::optional<MusicItem> song(const QString &path);
+
+private:
+  QString m_folder;
+};
