@@ -53,12 +53,22 @@ struct OpenedAudio {
   }
 
   AVStream *stream() const { return format->streams[streamIndex]; }
+
+  // The length the container's header gives, in frames at rate; 0 when it
+  // gives none, or only a guess from the bit rate.
+  qint64 declaredFrames(int rate) const {
+    if (stream()->duration == AV_NOPTS_VALUE ||
+        format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+      return 0;
+    return av_rescale_q(stream()->duration, stream()->time_base, AVRational{1, rate});
+  }
 };
 
 // Decodes the whole stream through libswresample into out, as raw bytes of
-// outFormat. False when the decoder could not be set up.
+// outFormat. False (with a log line) when the decoder could not be set up or
+// the file ends inside a packet.
 bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int channels,
-               QByteArray &out) {
+               QByteArray &out, const QString &path) {
   AVChannelLayout layout;
   av_channel_layout_default(&layout, channels);
   SwrContext *resampler = nullptr;
@@ -92,9 +102,11 @@ bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int chann
     }
   };
 
-  bool damaged = false;
-  while (av_read_frame(audio.format, packet) >= 0) {
-    if (packet->stream_index == audio.streamIndex) {
+  bool damaged = false, cut = false;
+  while (!cut && av_read_frame(audio.format, packet) >= 0) {
+    // The demuxer marks a packet the file ends in the middle of.
+    cut = packet->flags & AV_PKT_FLAG_CORRUPT;
+    if (!cut && packet->stream_index == audio.streamIndex) {
       // A damaged packet is skipped; what decodes around it is kept.
       if (const int sent = avcodec_send_packet(audio.codec, packet); sent < 0 && !damaged) {
         damaged = true;
@@ -111,17 +123,26 @@ bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int chann
   av_frame_free(&frame);
   av_packet_free(&packet);
   swr_free(&resampler);
-  return true;
+  if (cut)
+    QUILL_LOG_ERROR("audio data", "FFmpeg", AVERROR_INVALIDDATA, path + ": cut short");
+  return !cut;
 }
 
 template <typename Sample>
 std::vector<Sample> decode(const QString &path, AVSampleFormat format, int rate, int channels) {
   OpenedAudio audio;
   QByteArray bytes;
-  if (!audio.open(path) || !decodeAll(audio, format, rate, channels, bytes))
+  if (!audio.open(path) || !decodeAll(audio, format, rate, channels, bytes, path))
     return {};
   if (bytes.isEmpty()) {
     QUILL_LOG_ERROR("audio data", "FFmpeg", AVERROR_INVALIDDATA, path + ": no sound");
+    return {};
+  }
+  const qint64 frames = bytes.size() / qsizetype(sizeof(Sample) * channels);
+  if (const qint64 declared = audio.declaredFrames(rate); frames < declared - rate / 10) {
+    QUILL_LOG_ERROR("audio data", "FFmpeg", AVERROR_INVALIDDATA,
+                    path +
+                        QStringLiteral(": cut short, %1 of %2 frames").arg(frames).arg(declared));
     return {};
   }
   const auto *begin = reinterpret_cast<const Sample *>(bytes.constData());

@@ -15,8 +15,8 @@ struct AudioFileInfo {
 
 // Reads any sound file FFmpeg reads and hands back its first audio stream as
 // interleaved samples at the rate and channel count asked for. A file that is
-// missing, empty, truncated before any sound or not audio gives nothing, with
-// a log line; a file cut short in its sound gives what could be decoded.
+// missing, empty, not audio, or shorter than its header says (cut off while
+// being written or copied) gives nothing, with a log line.
 class AudioDecoder {
 public:
   static std::optional<AudioFileInfo> probe(const QString &path);

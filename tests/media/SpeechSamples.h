@@ -4,6 +4,7 @@
 #include "media/TakeEncoder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <cmath>
 #include <vector>
@@ -52,4 +53,39 @@ inline double correlation(const std::vector<double> &a, const std::vector<double
     bb += (b[i] - meanB) * (b[i] - meanB);
   }
   return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
+}
+
+// A 16-bit PCM WAV file of these mono samples.
+inline QByteArray wavBytes(const std::vector<qint16> &samples, int rate) {
+  QByteArray out;
+  auto put32 = [&](quint32 v) { out.append(reinterpret_cast<const char *>(&v), 4); };
+  auto put16 = [&](quint16 v) { out.append(reinterpret_cast<const char *>(&v), 2); };
+  const auto dataBytes = quint32(samples.size() * 2);
+  out.append("RIFF");
+  put32(36 + dataBytes);
+  out.append("WAVEfmt ");
+  put32(16);
+  put16(1); // PCM
+  put16(1); // mono
+  put32(quint32(rate));
+  put32(quint32(rate * 2));
+  put16(2);
+  put16(16);
+  out.append("data");
+  put32(dataBytes);
+  out.append(reinterpret_cast<const char *>(samples.data()), qsizetype(dataBytes));
+  return out;
+}
+
+// A tone of the given length, loud enough to be heard.
+inline std::vector<qint16> toneSamples(double seconds, int rate) {
+  std::vector<qint16> samples(size_t(seconds * rate));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = qint16(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
+  return samples;
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -1,3 +1,4 @@
+#include "CafLayout.h"
 #include "QuillTest.h"
 #include "SpeechSamples.h"
 
@@ -9,7 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
+#include <numeric>
 
 namespace {
 const QString sentence =
@@ -29,29 +30,6 @@ bool encodeTake(const QString &path, const std::vector<qint16> &samples, QList<i
     rest = rest.subspan(size_t(piece));
   }
   return encoder.write(rest) && encoder.finish();
-}
-
-// The head of the file's packet table: how many packets, and which of their
-// decoded frames are priming, sound and padding.
-struct PacketTableHead {
-  qint64 packets = -1, validFrames = -1;
-  qint32 primingFrames = -1, remainderFrames = -1;
-};
-PacketTableHead packetTableHead(const QByteArray &caf) {
-  PacketTableHead head;
-  for (qsizetype at = 8; at + 12 <= caf.size();) {
-    const qint64 size = qFromBigEndian<qint64>(caf.constData() + at + 4);
-    if (caf.mid(at, 4) == "pakt" && at + 12 + 24 <= caf.size()) {
-      const char *body = caf.constData() + at + 12;
-      head.packets = qFromBigEndian<qint64>(body);
-      head.validFrames = qFromBigEndian<qint64>(body + 8);
-      head.primingFrames = qFromBigEndian<qint32>(body + 16);
-      head.remainderFrames = qFromBigEndian<qint32>(body + 20);
-      break;
-    }
-    at += 12 + size;
-  }
-  return head;
 }
 
 // The lag (in samples) at which decoded lines up best with input.
@@ -98,11 +76,14 @@ private Q_SLOTS:
 
     // The packet table declares the recorded length exactly and accounts for
     // every frame FFmpeg reads (it plays priming and padding too).
-    const PacketTableHead table = packetTableHead(fileBytes(path));
+    const CafPacketTable table = cafPacketTable(fileBytes(path));
     QCOMPARE(table.validFrames, qint64(m_speech.size()));
     const qint64 allFrames = table.validFrames + table.primingFrames + table.remainderFrames;
     QCOMPARE(qRound64(info->seconds * TakeEncoder::sampleRate), allFrames);
     QVERIFY(table.remainderFrames >= 0 && table.remainderFrames < 1024);
+    QCOMPARE(table.sizes.size(), table.packets);
+    const qint64 packetBytes = std::accumulate(table.sizes.begin(), table.sizes.end(), qint64(0));
+    QCOMPARE(fileBytes(path).right(packetBytes + 4).left(4), QByteArray(4, 0)); // edit count
 
     // The sound starts where the table says the priming ends.
     const auto decoded = AudioDecoder::decodeFloat(path, TakeEncoder::sampleRate, 1);
