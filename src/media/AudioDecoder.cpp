@@ -69,11 +69,18 @@ struct OpenedAudio {
 // the file ends inside a packet.
 bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int channels,
                QByteArray &out, const QString &path) {
-  AVChannelLayout layout;
+  AVChannelLayout layout, inLayout;
   av_channel_layout_default(&layout, channels);
+  // Files that only count their channels (WAV without a channel mask) get
+  // the usual layout for that count.
+  if (audio.codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_default(&inLayout, audio.codec->ch_layout.nb_channels);
+  else
+    av_channel_layout_copy(&inLayout, &audio.codec->ch_layout);
   SwrContext *resampler = nullptr;
-  int error = swr_alloc_set_opts2(&resampler, &layout, outFormat, rate, &audio.codec->ch_layout,
+  int error = swr_alloc_set_opts2(&resampler, &layout, outFormat, rate, &inLayout,
                                   audio.codec->sample_fmt, audio.codec->sample_rate, 0, nullptr);
+  av_channel_layout_uninit(&inLayout);
   if (error >= 0)
     error = swr_init(resampler);
   if (error < 0) {

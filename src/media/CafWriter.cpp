@@ -85,8 +85,10 @@ QByteArray packetTable(const CafAacStream &stream) {
   const qint64 frames = qint64(stream.packets.size()) * stream.framesPerPacket;
   appendBigEndian<qint64>(body, stream.packets.size());
   appendBigEndian<qint64>(body, stream.validFrames);
-  appendBigEndian<qint32>(body, stream.primingFrames);
-  appendBigEndian<qint32>(body, qint32(frames - stream.primingFrames - stream.validFrames));
+  // A take stopped before the encoder gave a packet primes nothing.
+  const qint64 priming = qMin<qint64>(stream.primingFrames, frames - stream.validFrames);
+  appendBigEndian<qint32>(body, qint32(priming));
+  appendBigEndian<qint32>(body, qint32(frames - priming - stream.validFrames));
   for (const QByteArray &packet : stream.packets)
     appendVariableLength(body, quint64(packet.size()));
   return body;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -94,6 +95,17 @@ struct TakeEncoder::Codec {
     return false;
   }
 
+  // A take stopped before any sound still holds one frame of silence, all of
+  // it priming and padding: readers refuse a packet table without packets.
+  bool sendSilence() {
+    if (av_frame_make_writable(frame) < 0)
+      return false;
+    std::fill_n(reinterpret_cast<float *>(frame->data[0]), context->frame_size, 0.0f);
+    frame->nb_samples = context->frame_size;
+    frame->pts = 0;
+    return encode(frame);
+  }
+
   bool sendFilledFrame() {
     frame->nb_samples = filled;
     frame->pts = stream.validFrames - filled;
@@ -123,8 +135,11 @@ bool TakeEncoder::write(std::span<const qint16> samples) {
     return false;
   Codec &codec = *m_codec;
   while (!samples.empty()) {
-    if (codec.filled == 0 && av_frame_make_writable(codec.frame) < 0)
+    if (codec.filled == 0 && av_frame_make_writable(codec.frame) < 0) {
+      QUILL_LOG_ERROR("audio encoding", "FFmpeg", AVERROR(ENOMEM), "frame buffer");
+      codec.failed = true;
       return false;
+    }
     const auto room = size_t(codec.context->frame_size - codec.filled);
     const size_t count = std::min(room, samples.size());
     auto *out = reinterpret_cast<float *>(codec.frame->data[0]) + codec.filled;
@@ -143,6 +158,8 @@ bool TakeEncoder::finish() {
   if (!isValid())
     return false;
   Codec &codec = *m_codec;
+  if (codec.stream.validFrames == 0 && !codec.sendSilence())
+    return false;
   if (codec.filled > 0 && !codec.sendFilledFrame())
     return false;
   if (!codec.encode(nullptr))

@@ -129,6 +129,22 @@ private Q_SLOTS:
     QVERIFY(fileBytes(pieced) == fileBytes(whole));
   }
 
+  // Stop pressed before a single frame was heard: a valid take of no length.
+  void takeWithNoSoundIsAnEmptyCafFile() {
+    const QString path = m_dir.filePath(QStringLiteral("silent.caf"));
+    QVERIFY(encodeTake(path, {}, {}));
+    const CafPacketTable table = cafPacketTable(fileBytes(path));
+    QCOMPARE(table.validFrames, 0);
+    QVERIFY(table.primingFrames >= 0 && table.remainderFrames >= 0);
+    QCOMPARE(table.sizes.size(), table.packets);
+    const auto info = AudioDecoder::probe(path);
+    QVERIFY(info);
+    QCOMPARE(info->codecName, QStringLiteral("aac"));
+    const auto decoded = AudioDecoder::decodeInt16(path, TakeEncoder::sampleRate, 1);
+    QCOMPARE(qint64(decoded.size()), table.primingFrames + table.remainderFrames);
+    QVERIFY(std::all_of(decoded.begin(), decoded.end(), [](qint16 s) { return std::abs(s) < 4; }));
+  }
+
   void cancelLeavesNoFile() {
     const QString path = m_dir.filePath(QStringLiteral("cancelled.caf"));
     TakeEncoder encoder(path);
