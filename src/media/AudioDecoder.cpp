@@ -117,7 +117,7 @@ bool decodeAll(OpenedAudio &audio, AVSampleFormat outFormat, int rate, int chann
       // A damaged packet is skipped; what decodes around it is kept.
       if (const int sent = avcodec_send_packet(audio.codec, packet); sent < 0 && !damaged) {
         damaged = true;
-        QUILL_LOG_ERROR("audio data", "FFmpeg", sent, ffmpegError(sent));
+        QUILL_LOG_ERROR("audio data", "FFmpeg", sent, path + ": " + ffmpegError(sent));
       }
       drainDecoder();
     }
