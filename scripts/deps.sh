@@ -5,6 +5,7 @@ QUILL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-l10n-tools
   libplist-dev libgl-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
+  libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   espeak-ng clang libclang-rt-dev
   libbenchmark-dev
   fonts-dejavu-core
