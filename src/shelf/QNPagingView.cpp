@@ -195,14 +195,17 @@ void QNPagingView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
 // Swipes: from the pager itself, or taken over from a page's controls.
 
 bool QNPagingView::sceneEventFilter(QGraphicsItem *, QEvent *event) {
-  auto *mouse = static_cast<QGraphicsSceneMouseEvent *>(event);
+  // Every kind of scene event passes here: only the mouse cases may cast.
+  const auto scenePos = [event] {
+    return static_cast<QGraphicsSceneMouseEvent *>(event)->scenePos();
+  };
   switch (event->type()) {
   case QEvent::GraphicsSceneMousePress:
-    m_pressPos = mouse->scenePos();
+    m_pressPos = scenePos();
     m_swiping = false;
     return false;
   case QEvent::GraphicsSceneMouseMove: {
-    const QPointF moved = mouse->scenePos() - m_pressPos;
+    const QPointF moved = scenePos() - m_pressPos;
     if (!m_swiping && std::abs(moved.x()) > kSwipeSlack &&
         std::abs(moved.x()) > 2 * std::abs(moved.y())) {
       m_swiping = true;
