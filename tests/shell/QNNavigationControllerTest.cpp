@@ -186,8 +186,9 @@ void QNNavigationControllerTest::isBackTellsHowScreenBecameCurrent() {
   auto *second = new RecordingScreen("Second");
   nav->pageJump(first, QVariant(), QNTransitionType::None, QNTransitionSubtype::FromRight, false);
   nav->pageJump(second, QVariant(), QNTransitionType::None, QNTransitionSubtype::FromRight, false);
-  nav->pageBack(nullptr, QVariant(), QNTransitionType::None, QNTransitionSubtype::FromLeft, false);
+  // Read before going back, which releases the second screen.
   QCOMPARE(second->isBackSeen, QList<bool>{false});
+  nav->pageBack(nullptr, QVariant(), QNTransitionType::None, QNTransitionSubtype::FromLeft, false);
   QCOMPARE(first->isBackSeen, (QList<bool>{false, true}));
   QVERIFY(first->isBack());
   nav->pageJump(new RecordingScreen("Third"), QVariant());
