@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr qreal kBarHeight = 45;
@@ -349,12 +351,14 @@ void QNNavigationControllerTest::renderedScreenShowsBarAndToolBar() {
   diary->qnNavigationItem()->setRightBarItems({share});
   auto *tools = new QNToolBar(2 << 16, diary);
   tools->setGeometry(0, 1024 - kBarHeight - 50, 768, 50);
-  QNToolBar::Views buttons;
+  // The bar holds its items without owning them.
+  std::vector<std::unique_ptr<QNButton>> buttons;
+  QNToolBar::Views views;
   for (const char *name : {"pen_btn", "mark_pen_btn", "eraser_btn"}) {
-    auto *button = new QNButton(icon(name), icon(name));
-    buttons.append(button);
+    buttons.push_back(std::make_unique<QNButton>(icon(name), icon(name)));
+    views.append(buttons.back().get());
   }
-  tools->setCenterItems(buttons);
+  tools->setCenterItems(views);
   nav->pageJump(diary, QVariant(), QNTransitionType::None, QNTransitionSubtype::FromRight, false);
 
   const QImage image = fixture.render();
