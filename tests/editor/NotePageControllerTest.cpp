@@ -560,7 +560,8 @@ private Q_SLOTS:
     s.key(Qt::Key_PageDown);
     s.key(Qt::Key_A);
     s.drawOnPage({100, 600}, {400, 650});
-    QPointingDevice *touchScreen = QTest::createTouchDevice();
+    // One device for the whole run: Qt keeps it registered, so one per test would leak.
+    static QPointingDevice *const touchScreen = QTest::createTouchDevice();
     const QPoint onPage = s.view.mapFromScene(s.page()->mapToScene(QPointF(300, 700)));
     QTest::touchEvent(s.view.viewport(), touchScreen).press(0, onPage);
     QTest::touchEvent(s.view.viewport(), touchScreen).move(0, onPage + QPoint(120, 40));

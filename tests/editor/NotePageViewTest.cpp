@@ -128,7 +128,8 @@ private Q_SLOTS:
     f.showNewPage();
     RecordingTool tool;
     f.setCurrentTool(&tool);
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // One device for the whole run: Qt keeps it registered, so one per test would leak.
+    static QPointingDevice *const screen = QTest::createTouchDevice();
     const auto at = [&](const QPointF &p) { return f.view.mapFromScene(f.page->mapToScene(p)); };
     QTest::touchEvent(f.view.viewport(), screen).press(0, at(QPointF(200, 300)));
     QTest::touchEvent(f.view.viewport(), screen).move(0, at(QPointF(240, 320)));
