@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DiagnosticLog.h"
+#include "PropertyListDepth.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,8 +15,17 @@ namespace {
 
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 kPlistEpochSeconds = 978307200;
+// Quill's own files nest four levels at most. Parsing, converting and
+// freeing recurse once per level, so a file nested deeper than this is
+// refused rather than read: before parsing, by its bytes, and again while
+// converting, in case libplist sees deeper nesting than that scan.
+constexpr int kMaximumDepth = 256;
 
-QVariant toVariant(plist_t node) {
+QVariant toVariant(plist_t node, int depth, bool &tooDeep) {
+  if (depth > kMaximumDepth) {
+    tooDeep = true;
+    return {};
+  }
   switch (plist_get_node_type(node)) {
   case PLIST_BOOLEAN: {
     uint8_t value = 0;
@@ -33,11 +43,11 @@ QVariant toVariant(plist_t node) {
     return value;
   }
   case PLIST_STRING: {
-    char *value = nullptr;
-    plist_get_string_val(node, &value);
-    QString text = QString::fromUtf8(value);
-    free(value);
-    return text;
+    // By length: a string may hold NUL bytes, which plist_get_string_val
+    // asserts against.
+    uint64_t length = 0;
+    const char *value = plist_get_string_ptr(node, &length);
+    return QString::fromUtf8(value, qsizetype(length));
   }
   case PLIST_DATA: {
     char *value = nullptr;
@@ -58,7 +68,7 @@ QVariant toVariant(plist_t node) {
     const uint32_t size = plist_array_get_size(node);
     list.reserve(size);
     for (uint32_t i = 0; i < size; ++i)
-      list.append(toVariant(plist_array_get_item(node, i)));
+      list.append(toVariant(plist_array_get_item(node, i), depth + 1, tooDeep));
     return list;
   }
   case PLIST_DICT: {
@@ -69,7 +79,7 @@ QVariant toVariant(plist_t node) {
     plist_t item = nullptr;
     for (plist_dict_next_item(node, it, &key, &item); item;
          plist_dict_next_item(node, it, &key, &item)) {
-      map.insert(QString::fromUtf8(key), toVariant(item));
+      map.insert(QString::fromUtf8(key), toVariant(item, depth + 1, tooDeep));
       free(key);
       key = nullptr;
     }
@@ -227,12 +237,22 @@ namespace PropertyList {
 QVariant fromData(const QByteArray &data) {
   if (data.isEmpty())
     return {};
+  if (!propertyListNestsWithin(data, kMaximumDepth)) {
+    QUILL_LOG_ERROR("property list: parse", "plist", kMaximumDepth,
+                    "nested too deeply or a broken binary table");
+    return {};
+  }
   plist_t root = nullptr;
   plist_from_memory(data.constData(), uint32_t(data.size()), &root);
   if (!root)
     return {};
-  QVariant value = toVariant(root);
+  bool tooDeep = false;
+  QVariant value = toVariant(root, 0, tooDeep);
   plist_free(root);
+  if (tooDeep) {
+    QUILL_LOG_ERROR("property list: parse", "plist", kMaximumDepth, "nested too deeply");
+    return {};
+  }
   return value;
 }
 

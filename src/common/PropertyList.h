@@ -13,7 +13,8 @@ class QString;
 namespace PropertyList {
 
 // The value of the file at path, or an invalid QVariant (with a log line) when
-// the file is missing, empty, truncated or not a property list.
+// the file is missing, empty, truncated, not a property list or nested more
+// than 256 arrays and dictionaries deep.
 QVariant read(const QString &path);
 QVariant fromData(const QByteArray &data);
 
