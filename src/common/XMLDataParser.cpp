@@ -9,28 +9,35 @@
 #include <vector>
 
 namespace {
+// Markup nested deeper than this is refused: the maps it would make are
+// freed recursively, one stack frame per level.
+constexpr qsizetype kMaximumDepth = 256;
+
 // Stores value under key in parent: as it is the first time, as a list of
-// both the second time, appended to that list after that.
+// both the second time, appended to that list after that (in place, so that
+// many siblings of one name cost linear time).
 void addEntry(QVariantMap &parent, const QString &key, const QVariant &value) {
   auto it = parent.find(key);
   if (it == parent.end()) {
     parent.insert(key, value);
   } else if (it->typeId() == QMetaType::QVariantList) {
-    QVariantList list = it->toList();
-    list.append(value);
-    *it = list;
+    static_cast<QVariantList *>(it->data())->append(value);
   } else {
     *it = QVariantList{*it, value};
   }
 }
 
+// Appends in place: text in many pieces (between entities, comments or
+// CDATA blocks) costs linear time.
 void addContent(QVariantMap &element, QStringView text, bool isCData) {
   QVariant &value = element[XMLDataParser::valueKey];
-  const bool holdsData = value.typeId() == QMetaType::QByteArray;
-  if (isCData)
-    value = (holdsData ? value.toByteArray() : QByteArray()) + text.toUtf8();
-  else if (!holdsData)
-    value = value.toString().append(text);
+  if (isCData) {
+    if (value.typeId() != QMetaType::QByteArray)
+      value = QByteArray();
+    static_cast<QByteArray *>(value.data())->append(text.toUtf8());
+  } else if (value.typeId() == QMetaType::QString) {
+    static_cast<QString *>(value.data())->append(text);
+  }
 }
 } // namespace
 
@@ -55,6 +62,10 @@ QVariantMap XMLDataParser::parse() const {
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
     case QXmlStreamReader::StartElement: {
+      if (qsizetype(open.size()) == kMaximumDepth) {
+        QUILL_LOG_ERROR("markup: parse", "xml", kMaximumDepth, "nested too deeply");
+        return {};
+      }
       QVariantMap element;
       for (const QXmlStreamAttribute &attribute : reader.attributes())
         element.insert(attribute.qualifiedName().toString(), attribute.value().toString());

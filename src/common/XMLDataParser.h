@@ -21,7 +21,8 @@ public:
   // The parser of a file's bytes; an unreadable file parses to nothing.
   static XMLDataParser withContentOfFile(const QString &path);
 
-  // The root element's map; an empty map when the text is not well-formed.
+  // The root element's map; an empty map (with a log line when nested too
+  // deeply) when the text is not well-formed or nests more than 256 elements.
   QVariantMap parse() const;
 
 private:
