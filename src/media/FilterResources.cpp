@@ -60,10 +60,9 @@ std::shared_ptr<const LookupTable> FilterResources::lookupTable(const QString &f
   std::shared_ptr<const LookupTable> table;
   const QByteArray data = fileData(fileName);
   if (!data.isEmpty()) {
-    const QImage image = QImage::fromData(data);
-    table = LookupTable::fromImage(image);
+    table = LookupTable::fromImageData(data);
     if (!table)
-      QUILL_LOG_ERROR("lookup table: size", "image", image.width(), fileName);
+      QUILL_LOG_ERROR("lookup table: size", "image", data.size(), fileName);
   }
   lookups.emplace_front(fileName, table);
   if (lookups.size() > kKeptLookups)

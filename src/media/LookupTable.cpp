@@ -2,6 +2,8 @@
 
 #include "PixelBands.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <array>
 #include <cmath>
 
@@ -84,6 +86,15 @@ std::shared_ptr<const LookupTable> LookupTable::fromImage(const QImage &image) {
       },
       16);
   return table;
+}
+
+std::shared_ptr<const LookupTable> LookupTable::fromImageData(const QByteArray &data) {
+  QBuffer buffer;
+  buffer.setData(data);
+  QImageReader reader(&buffer);
+  if (reader.size() != QSize(kSide, kSide))
+    return nullptr;
+  return fromImage(reader.read());
 }
 
 void LookupTable::mapRow(const QRgb *from, QRgb *to, int width) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <memory>
 #include <vector>
@@ -20,6 +21,10 @@ public:
 
   // Nothing unless image is 512 by 512.
   static std::shared_ptr<const LookupTable> fromImage(const QImage &image);
+  // The table of a picture file's bytes; nothing unless they hold a 512 by
+  // 512 picture. The size is read before the pixels, so a file claiming a
+  // huge picture is turned down without decoding it.
+  static std::shared_ptr<const LookupTable> fromImageData(const QByteArray &data);
 
   // to = from mapped through the table (working formats; from may be to).
   void mapRow(const QRgb *from, QRgb *to, int width) const;
