@@ -157,6 +157,7 @@ private Q_SLOTS:
     QuillTest::expectLogLine("cached picture unreadable, removed", path);
     manager.loadImageWithDelegate(&recorder, url);
     QVERIFY(recorder.answers.isEmpty());
+    QVERIFY(!QFile::exists(path)); // dropped at once, not left for the next failure to read
     QTRY_COMPARE(recorder.answers.size(), 1);
     QCOMPARE(recorder.answers[0].image.pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(server.requestCount(), 1);
