@@ -9,7 +9,8 @@
 // One offline recogniser: 16-bit mono PCM at the settings' rate goes in, in
 // pieces, between begin() and end(); end() gives the best hypothesis, or an
 // empty string when nothing was said. Loading the model is slow, so one
-// decoder serves utterance after utterance. Not thread-safe: it belongs to
+// decoder serves utterance after utterance; each starts afresh, so the same
+// recording always gives the same text. Not thread-safe: it belongs to
 // the thread that uses it. A decoder whose model could not be loaded logs it
 // once and hears nothing.
 class SpeechDecoder {

@@ -104,6 +104,25 @@ private Q_SLOTS:
     QCOMPARE(m_decoder->end(), whole);
   }
 
+  // The decoder adapts to a speaker's level and noise within an utterance,
+  // never across: the same recording always gives the same text.
+  void textDoesNotDependOnEarlierDictations_data() {
+    QTest::addColumn<std::vector<qint16>>("before");
+    std::vector<qint16> quiet(m_sentences[3].samples);
+    for (auto &sample : quiet)
+      sample = qint16(sample / 10);
+    QTest::addRow("a quiet sentence") << quiet;
+    QTest::addRow("loud hiss") << hiss(3, 3000);
+  }
+  void textDoesNotDependOnEarlierDictations() {
+    QFETCH(std::vector<qint16>, before);
+    SpeechDecoder decoder{RecognizerSettings{}};
+    const auto &samples = m_sentences[4].samples;
+    const QString first = decoder.recognize(samples);
+    decoder.recognize(before);
+    QCOMPARE(decoder.recognize(samples), first);
+  }
+
   // Two dictations in a row through one recogniser: each result reaches the
   // main thread, once, with the text of its own recording only.
   void resultsArriveOnTheMainThread() {
@@ -138,6 +157,19 @@ private Q_SLOTS:
              m_decoder->recognize(m_sentences[4].samples));
     QTest::qWait(0);
     QCOMPARE(ended.size(), 1);
+  }
+
+  // The overlay may go while the recogniser still works: nothing is reported
+  // to anyone and nothing is left running.
+  void recognizerGoneMidDictationReportsNothing() {
+    int reports = 0;
+    {
+      SpeechRecognizer recognizer;
+      connect(&recognizer, &SpeechRecognizer::resultReady, this, [&] { ++reports; });
+      dictate(recognizer, m_sentences[0].samples, 1600);
+    }
+    QTest::qWait(0);
+    QCOMPARE(reports, 0);
   }
 
   void soundWithoutSpeechGivesNoResult_data() {
