@@ -77,8 +77,17 @@ bool ImageCacheManager::isLoadingImage(const QString &url) const {
   return m_running.contains(url) || m_waiting.contains(url);
 }
 
+void ImageCacheManager::suspendImageLoading() {
+  m_suspended = true;
+}
+
+void ImageCacheManager::restoreImageLoading() {
+  m_suspended = false;
+  startWaitingDownloads();
+}
+
 void ImageCacheManager::startWaitingDownloads() {
-  while (m_running.size() < kMaxConcurrentDownloads && !m_waiting.isEmpty()) {
+  while (!m_suspended && m_running.size() < kMaxConcurrentDownloads && !m_waiting.isEmpty()) {
     const QString url = m_waiting.takeFirst();
     auto *operation = new ImageLoadOperation(m_network, url, this);
     connect(operation, &ImageLoadOperation::finished, this, &ImageCacheManager::downloadFinished);

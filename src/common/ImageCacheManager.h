@@ -54,6 +54,11 @@ public:
   int runningDownloadCount() const { return int(m_running.size()); }
   int waitingDownloadCount() const { return int(m_waiting.size()); }
 
+  // While suspended (a list being flicked, say) no new download starts; running ones go on.
+  void suspendImageLoading();
+  void restoreImageLoading();
+  bool isImageLoadingSuspended() const { return m_suspended; }
+
   // Keeps a picture the application made itself: as PNG on disk and in memory.
   void saveImage(const QImage &image, const QString &url);
   // The memory cache's picture, else the disk file's (then kept in memory), else a null image. A
@@ -80,4 +85,5 @@ private:
   QHash<QString, QList<ImageLoadDelegate *>> m_observers;
   QHash<QString, QDeadlineTimer> m_failed; // address -> when it may be tried again
   QCache<QString, QImage> m_memoryCache;
+  bool m_suspended = false;
 };

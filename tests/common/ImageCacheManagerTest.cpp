@@ -122,6 +122,26 @@ private Q_SLOTS:
     QVERIFY(other.answers.isEmpty());
   }
 
+  void suspendedLoadingStartsNothingUntilRestored() {
+    HeldDownloads held;
+    ImageCacheManager manager;
+    Recorder recorder;
+    manager.loadImageWithDelegate(&recorder, held.urls[0]);
+    QTRY_COMPARE(held.requestCount(), 1);
+    manager.suspendImageLoading();
+    manager.loadImageWithDelegate(&recorder, held.urls[1]);
+    held.releaseAll();
+    QTRY_COMPARE(recorder.answers.size(), 1); // the running download went on
+    QCOMPARE(manager.runningDownloadCount(), 0);
+    QCOMPARE(manager.waitingDownloadCount(), 1);
+    QCOMPARE(held.requestsFor(1), 0);
+
+    manager.restoreImageLoading();
+    QVERIFY(!manager.isImageLoadingSuspended());
+    QTRY_COMPARE(recorder.answers.size(), 2);
+    QCOMPARE(recorder.answers[1].url, held.urls[1]);
+  }
+
   void failedAddressIsNotFetchedAgainAtOnce() {
     PictureServer server;
     const QString url = server.address("/gone.png").toString();
