@@ -18,6 +18,9 @@
 #include <memory>
 
 namespace {
+// On the upper spoke of the spinner of a 100 x 100 view at the origin.
+constexpr QPointF kSpoke(50, 38);
+
 QColor pixelAt(QGraphicsView &view, const QPointF &scenePoint) {
   const QImage image = view.grab().toImage();
   return image.pixelColor((view.mapFromScene(scenePoint) * image.devicePixelRatio()));
@@ -72,6 +75,7 @@ private Q_SLOTS:
     QVERIFY(left->indicatorView()->isAnimating());
     animations->advance(100);
     QCOMPARE(pixelAt(fixture.view, {50, 20}), QColor(Qt::white)); // nothing but the spinner yet
+    QVERIFY(pixelAt(fixture.view, kSpoke) != QColor(Qt::white));
 
     server.releaseAll();
     QTRY_VERIFY(!left->image().isNull() && !right->image().isNull());
@@ -125,7 +129,7 @@ private Q_SLOTS:
     QVERIFY(!view->isLoading());
     QVERIFY(view->image().isNull());
     animations->advance(100);
-    QCOMPARE(pixelAt(fixture.view, {50, 50}), QColor(Qt::white));
+    QCOMPARE(pixelAt(fixture.view, kSpoke), QColor(Qt::white)); // no spinner, no picture
     QVERIFY(cachedFiles().isEmpty());
     QVERIFY(!manager.isImageInMemoryCacheWithUrl(url));
 
