@@ -29,7 +29,7 @@ void silenceLibraryLog() {
   std::call_once(once, [] { err_set_logfp(nullptr); });
 }
 
-// The model files, or an empty string with a log line when one is missing.
+// The path of one model file, or an empty string with a log line when it is missing.
 QString modelPath(const QDir &folder, const char *name) {
   const QString path = folder.filePath(QString::fromLatin1(name));
   if (QFileInfo::exists(path))

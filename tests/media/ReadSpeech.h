@@ -17,7 +17,7 @@ struct ReadSentence {
   std::vector<qint16> samples;
 };
 
-inline const char *readSpeechFolder = "/usr/share/pocketsphinx/test/data/librivox";
+inline constexpr const char *readSpeechFolder = "/usr/share/pocketsphinx/test/data/librivox";
 
 // Every sentence of the transcription file with its recording, or nothing
 // when a file is missing or holds no sound: the test data is a declared
