@@ -4,7 +4,7 @@ QUILL_PACKAGES=(
   cmake g++ make pkg-config ccache python3 clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
   libplist-dev libgl-dev
-  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
+  qt6-multimedia-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   espeak-ng clang libclang-rt-dev
   libbenchmark-dev
