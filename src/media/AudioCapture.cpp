@@ -1,0 +1,3 @@
+#include "media/AudioCapture.h"
+
+AudioCapture::~AudioCapture() = default;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAudioFormat>
+#include <QByteArrayView>
+#include <vector>
+
+struct SwrContext;
+
+// Turns raw interleaved PCM in an input device's format into the recorder's
+// 16 kHz mono 16-bit samples: channels are mixed down, samples converted and
+// the rate resampled. Bytes of a frame split between two pieces are kept for
+// the next piece.
+class CaptureResampler {
+public:
+  explicit CaptureResampler(const QAudioFormat &format);
+  ~CaptureResampler();
+
+  // False (with a log line) for a format it cannot read.
+  bool isValid() const { return m_resampler != nullptr; }
+  std::vector<qint16> convert(QByteArrayView bytes);
+
+  CaptureResampler(const CaptureResampler &) = delete;
+  CaptureResampler &operator=(const CaptureResampler &) = delete;
+
+private:
+  SwrContext *m_resampler = nullptr;
+  int m_frameBytes = 0;
+  QByteArray m_partialFrame;
+};
