@@ -17,6 +17,8 @@ class AudioRecorder : public QObject {
 public:
   enum class State { Idle, Recording, Paused, Stopped };
   enum class RecordResult { Recording, NoInput, Failed };
+  Q_ENUM(State)
+  Q_ENUM(RecordResult)
 
   // The alert text for RecordResult::NoInput.
   static QString noInputText();
