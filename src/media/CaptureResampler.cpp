@@ -65,3 +65,15 @@ std::vector<qint16> CaptureResampler::convert(QByteArrayView bytes) {
   m_partialFrame.remove(0, qsizetype(frames) * m_frameBytes);
   return out;
 }
+
+std::vector<qint16> CaptureResampler::flush() {
+  m_partialFrame.clear();
+  if (!isValid())
+    return {};
+  const int room = qMax(swr_get_out_samples(m_resampler, 0), 0) + 1;
+  std::vector<qint16> out(static_cast<size_t>(room));
+  auto *target = reinterpret_cast<uint8_t *>(out.data());
+  const int made = swr_convert(m_resampler, &target, room, nullptr, 0);
+  out.resize(size_t(qMax(made, 0)));
+  return out;
+}

@@ -18,6 +18,9 @@ public:
   // False (with a log line) for a format it cannot read.
   bool isValid() const { return m_resampler != nullptr; }
   std::vector<qint16> convert(QByteArrayView bytes);
+  // Ends the input: the samples still held in the resampler's filter. A
+  // capture makes a new resampler for each start.
+  std::vector<qint16> flush();
 
   CaptureResampler(const CaptureResampler &) = delete;
   CaptureResampler &operator=(const CaptureResampler &) = delete;

@@ -41,9 +41,14 @@ AudioCapture::Start MicrophoneCapture::start() {
   return Start::Started;
 }
 
+// What the device heard up to now is handed over before the source closes.
 void MicrophoneCapture::stop() {
-  if (m_input)
+  if (m_input) {
+    readAvailable();
+    if (const std::vector<qint16> tail = m_resampler->flush(); !tail.empty())
+      Q_EMIT captured(tail);
     disconnect(m_input, nullptr, this, nullptr);
+  }
   m_input = nullptr;
   if (m_source)
     m_source->stop();

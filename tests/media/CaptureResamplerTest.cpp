@@ -75,9 +75,13 @@ private Q_SLOTS:
           QByteArrayView(bytes).sliced(at, qMin<qsizetype>(pieceBytes, bytes.size() - at)));
       out.insert(out.end(), piece.begin(), piece.end());
     }
-    // The resampler holds back a few samples of its filter's delay.
+    // The resampler holds back its filter's delay until flushed; then one
+    // second in is one second out.
     QVERIFY2(out.size() <= size_t(TakeEncoder::sampleRate) && out.size() > 15900,
              qPrintable(QString::number(out.size())));
+    const auto tail = resampler.flush();
+    out.insert(out.end(), tail.begin(), tail.end());
+    QCOMPARE(out.size(), size_t(TakeEncoder::sampleRate));
 
     // Still a 440 Hz tone of about the same loudness: count the rising zero
     // crossings and the level over the middle half second.
