@@ -237,9 +237,9 @@ namespace PropertyList {
 QVariant fromData(const QByteArray &data) {
   if (data.isEmpty())
     return {};
-  if (!propertyListNestsWithin(data, kMaximumDepth)) {
+  if (!propertyListFitsParser(data, kMaximumDepth)) {
     QUILL_LOG_ERROR("property list: parse", "plist", kMaximumDepth,
-                    "nested too deeply or a broken binary table");
+                    "nested too deeply, a key holding NUL or a broken binary table");
     return {};
   }
   plist_t root = nullptr;

@@ -72,6 +72,7 @@ public:
         *count * offsetSize > quint64(trailer) - *table)
       return false;
     tableAt = qsizetype(*table);
+    objectCount = *count;
     // Heights (containers on the longest way down) by a walk that keeps
     // its own stack; each object is walked once.
     std::vector<int> height(*count, -1);
@@ -129,16 +130,19 @@ private:
     return value;
   }
 
-  // The object's references when it is an array, set or dictionary.
-  std::optional<Object> read(quint64 object) const {
+  // An object's kind (the high half of its marker), its count (of items,
+  // bytes or characters) and where its content starts.
+  struct Header {
+    int kind;
+    quint64 count;
+    qsizetype at;
+  };
+  std::optional<Header> header(quint64 object) const {
     const auto offset = number(tableAt + qsizetype(object) * offsetSize, offsetSize);
     if (!offset || *offset >= quint64(data.size()))
       return std::nullopt;
     qsizetype at = qsizetype(*offset);
     const uchar marker = uchar(data.at(at++));
-    const int kind = marker >> 4;
-    if (kind != 0xA && kind != 0xC && kind != 0xD)
-      return Object{};
     std::optional<quint64> count = marker & 0xF;
     if (*count == 0xF) { // the count follows as an integer object
       const auto integer = number(at, 1);
@@ -150,13 +154,44 @@ private:
     }
     if (!count || *count > quint64(data.size()))
       return std::nullopt;
-    const quint64 references = kind == 0xD ? *count * 2 : *count;
+    return Header{marker >> 4, *count, at};
+  }
+
+  // libplist asserts that a key's text has no NUL, so such a key must not reach it.
+  bool keyHoldsNul(quint64 object) const {
+    const auto key = header(object);
+    if (!key || (key->kind != 0x5 && key->kind != 0x6))
+      return false;
+    const qsizetype unit = key->kind == 0x5 ? 1 : 2; // ASCII or UTF-16
+    if (key->count * unit > quint64(data.size() - key->at))
+      return false;
+    for (qsizetype i = 0; i < qsizetype(key->count); ++i) {
+      const QByteArrayView character = QByteArrayView(data).sliced(key->at + i * unit, unit);
+      if (std::all_of(character.begin(), character.end(), [](char c) { return c == 0; }))
+        return true;
+    }
+    return false;
+  }
+
+  // The object's references when it is an array, set or dictionary.
+  std::optional<Object> read(quint64 object) const {
+    const auto found = header(object);
+    if (!found)
+      return std::nullopt;
+    const auto [kind, count, at] = *found;
+    if (kind != 0xA && kind != 0xC && kind != 0xD)
+      return Object{};
+    const quint64 references = kind == 0xD ? count * 2 : count;
     if (references * referenceSize > quint64(data.size() - at))
       return std::nullopt;
     Object content{true, {}};
     content.references.reserve(references);
-    for (quint64 i = 0; i < references; ++i)
-      content.references.push_back(*number(at + qsizetype(i) * referenceSize, referenceSize));
+    for (quint64 i = 0; i < references; ++i) {
+      const quint64 reference = *number(at + qsizetype(i) * referenceSize, referenceSize);
+      if (kind == 0xD && i < count && reference < objectCount && keyHoldsNul(reference))
+        return std::nullopt;
+      content.references.push_back(reference);
+    }
     return content;
   }
 
@@ -164,10 +199,11 @@ private:
   int offsetSize = 0;
   int referenceSize = 0;
   qsizetype tableAt = 0;
+  quint64 objectCount = 0;
 };
 } // namespace
 
-bool propertyListNestsWithin(const QByteArray &data, int maximumDepth) {
+bool propertyListFitsParser(const QByteArray &data, int maximumDepth) {
   if (data.startsWith("bplist00"))
     return BinaryList(data).nestsWithin(maximumDepth);
   return xmlNestsWithin(data, maximumDepth);
