@@ -46,8 +46,8 @@ struct TakeEncoder::Codec {
       QUILL_LOG_ERROR("audio encoder", "FFmpeg", AVERROR_ENCODER_NOT_FOUND, "aac");
       return false;
     }
-    // Failures reach our own log; the encoder's statistics at its close are not for the user.
-    av_log_set_level(AV_LOG_WARNING);
+    // Failures reach our own log; the encoder's notes at its close are not for the user.
+    av_log_set_level(AV_LOG_ERROR);
     context = avcodec_alloc_context3(codec);
     frame = av_frame_alloc();
     packet = av_packet_alloc();
