@@ -66,6 +66,33 @@ private Q_SLOTS:
     QVERIFY(!PropertyList::read(dir.filePath("missing.plist")).isValid());
   }
 
+  // Files that used to abort the program or overflow its stack (kept in the fuzzing corpus):
+  // each reads as what it can be read as, or as nothing with a log line, never a crash.
+  void hostileFilesAreReadSafely_data() {
+    QTest::addColumn<QString>("corpusFile");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("NUL in a string") << "regression-nul-in-string.plist" << true;
+    QTest::newRow("NUL in a binary key") << "regression-nul-in-binary-key.plist" << false;
+    QTest::newRow("arrays nested 200,000 deep") << "regression-deep-arrays.plist" << false;
+    QTest::newRow("binary arrays nested deep") << "regression-deep-arrays-binary.plist" << false;
+  }
+  void hostileFilesAreReadSafely() {
+    QFETCH(QString, corpusFile);
+    QFETCH(bool, readable);
+    const QString path =
+        QStringLiteral(QUILL_RESOURCE_DIR "/../tests/fuzz/corpus/property_list/") + corpusFile;
+    QVERIFY(QFile::exists(path));
+    if (!readable) {
+      QuillTest::expectLogLine("property list: parse",
+                               "nested too deeply, a key holding NUL or a broken binary table");
+      QuillTest::expectLogLine("property list: parse", "is empty or not a property list");
+    }
+    const QVariant value = PropertyList::read(path);
+    QCOMPARE(value.isValid(), readable);
+    if (readable)
+      QVERIFY(value.toMap().value("notename_key").toString().startsWith("Tutorial"));
+  }
+
   // Texts and keys keep only what XML 1.0 allows, so other readers take the
   // whole file; tab, line feed and carriage return survive the round trip.
   void textsKeepOnlyXmlCharacters_data() {

@@ -68,6 +68,17 @@ private Q_SLOTS:
     QVERIFY(dictionaryWithXMLString(text).isEmpty());
   }
 
+  // Deeper markup than the parser takes reads as nothing with a log line instead of overflowing
+  // the stack; the deepest it takes still reads.
+  void nestingDepthIsBounded() {
+    const auto nested = [](int depth) {
+      return QString("<a>").repeated(depth) + "x" + QString("</a>").repeated(depth);
+    };
+    QVERIFY(!dictionaryWithXMLString(nested(200)).isEmpty());
+    QuillTest::expectLogLine("markup: parse", "nested too deeply");
+    QVERIFY(dictionaryWithXMLString(nested(200000)).isEmpty());
+  }
+
   void readsFilesAndData() {
     QTemporaryDir dir;
     const QString path = dir.filePath("x.xml");
