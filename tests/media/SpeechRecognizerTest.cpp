@@ -36,6 +36,17 @@ void dictate(SpeechRecognizer &recognizer, const std::vector<qint16> &samples, s
   recognizer.finish();
 }
 
+// Dictates the samples and checks that the dictation ends without error and hears no words.
+void expectNothingHeard(const std::vector<qint16> &samples) {
+  SpeechRecognizer recognizer;
+  QSignalSpy results(&recognizer, &SpeechRecognizer::resultReady);
+  QSignalSpy ended(&recognizer, &SpeechRecognizer::ended);
+  dictate(recognizer, samples, 1600);
+  QVERIFY(ended.wait(60000));
+  QCOMPARE(results.first().first().toList(), QVariantList());
+  QCOMPARE(ended.first().first().toInt(), int(SpeechRecognizer::NoError));
+}
+
 QString firstName(const QVariantList &results) {
   return results.isEmpty() ? QString()
                            : results.first().toMap().value(SpeechRecognizer::resultName).toString();
@@ -182,13 +193,7 @@ private Q_SLOTS:
   }
   void soundWithoutSpeechGivesNoResult() {
     QFETCH(std::vector<qint16>, samples);
-    SpeechRecognizer recognizer;
-    QSignalSpy results(&recognizer, &SpeechRecognizer::resultReady);
-    QSignalSpy ended(&recognizer, &SpeechRecognizer::ended);
-    dictate(recognizer, samples, 1600);
-    QVERIFY(ended.wait(60000));
-    QCOMPARE(results.first().first().toList(), QVariantList());
-    QCOMPARE(ended.first().first().toInt(), int(SpeechRecognizer::NoError));
+    expectNothingHeard(samples);
   }
 
   // A file that is empty or not sound decodes to nothing and is heard as nothing.
@@ -202,13 +207,7 @@ private Q_SLOTS:
     const QString path = m_dir.filePath(QStringLiteral("dictation.wav"));
     QVERIFY(writeBytes(path, bytes));
     QuillTest::expectLogLine("audio file");
-    const auto samples = AudioDecoder::decodeInt16(path, rate, 1);
-    SpeechRecognizer recognizer;
-    QSignalSpy results(&recognizer, &SpeechRecognizer::resultReady);
-    QSignalSpy ended(&recognizer, &SpeechRecognizer::ended);
-    dictate(recognizer, samples, 1600);
-    QVERIFY(ended.wait(60000));
-    QCOMPARE(results.first().first().toList(), QVariantList());
+    expectNothingHeard(AudioDecoder::decodeInt16(path, rate, 1));
   }
 
   void missingModelGivesNoResult_data() {
