@@ -55,13 +55,8 @@ std::vector<qint16> CaptureResampler::convert(QByteArrayView bytes) {
     return {};
   m_partialFrame.append(bytes);
   const int frames = int(m_partialFrame.size() / m_frameBytes);
-  // One spare place, so that swr_convert always takes the frames in.
-  const int room = qMax(swr_get_out_samples(m_resampler, frames), 0) + 1;
-  std::vector<qint16> out(static_cast<size_t>(room));
-  auto *target = reinterpret_cast<uint8_t *>(out.data());
   const auto *source = reinterpret_cast<const uint8_t *>(m_partialFrame.constData());
-  const int made = swr_convert(m_resampler, &target, room, &source, frames);
-  out.resize(size_t(qMax(made, 0)));
+  std::vector<qint16> out = resample(&source, frames);
   m_partialFrame.remove(0, qsizetype(frames) * m_frameBytes);
   return out;
 }
@@ -70,10 +65,17 @@ std::vector<qint16> CaptureResampler::flush() {
   m_partialFrame.clear();
   if (!isValid())
     return {};
-  const int room = qMax(swr_get_out_samples(m_resampler, 0), 0) + 1;
+  return resample(nullptr, 0);
+}
+
+// Hands frames (none: what the resampler still holds) to the resampler and
+// takes all it gives back.
+std::vector<qint16> CaptureResampler::resample(const uint8_t **source, int frames) {
+  // One spare place, so that swr_convert always takes the frames in.
+  const int room = qMax(swr_get_out_samples(m_resampler, frames), 0) + 1;
   std::vector<qint16> out(static_cast<size_t>(room));
   auto *target = reinterpret_cast<uint8_t *>(out.data());
-  const int made = swr_convert(m_resampler, &target, room, nullptr, 0);
+  const int made = swr_convert(m_resampler, &target, room, source, frames);
   out.resize(size_t(qMax(made, 0)));
   return out;
 }

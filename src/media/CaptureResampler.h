@@ -2,6 +2,7 @@
 
 #include <QAudioFormat>
 #include <QByteArrayView>
+#include <cstdint>
 #include <vector>
 
 struct SwrContext;
@@ -26,6 +27,8 @@ public:
   CaptureResampler &operator=(const CaptureResampler &) = delete;
 
 private:
+  std::vector<qint16> resample(const uint8_t **source, int frames);
+
   SwrContext *m_resampler = nullptr;
   int m_frameBytes = 0;
   QByteArray m_partialFrame;

@@ -69,9 +69,7 @@ QByteArray PictureServer::answer(const QByteArray &body, int status,
 }
 
 QByteArray PictureServer::truncatedAnswer(const QByteArray &body) {
-  return "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
-         body.left(body.size() / 2);
+  return answer(body, 200, "image/png").chopped(body.size() - body.size() / 2);
 }
 
 QByteArray PictureServer::png(const QColor &color, const QSize &size) {

@@ -16,6 +16,7 @@
 #include "sketch/StrokeSampleView.h"
 
 #include <QTest>
+#include <utility>
 
 namespace {
 // A tap on the middle of item, wherever it lies in the scene.
@@ -36,6 +37,15 @@ QList<QPointF> wave(qreal x0, qreal y0, qreal length, qreal amplitude) {
   for (qreal x = 0; x <= length; x += 5)
     points.append({x0 + x, y0 + amplitude * std::sin(x / 40)});
   return points;
+}
+// A wave drawn with the pen, then the rubber chosen and its panel shown: the panel, and the
+// layer as drawn.
+std::pair<RubberSettingController *, QImage> drawThenShowRubberPanel(SketchTestScene &window) {
+  window.page().setActiveTool(PenTool::sharedPenTool());
+  window.touchStroke(wave(100, 300, 300, 30));
+  const QImage drawn = window.page().sketchView()->contentImage();
+  window.page().setActiveTool(RubberTool::sharedRubberTool());
+  return {present<RubberSettingController>(window, QRectF(300, 0, 40, 40)), drawn};
 }
 } // namespace
 
@@ -140,11 +150,7 @@ private Q_SLOTS:
 
   void cleanPageClosesThePopoverAndClearsUndoably() {
     SketchTestScene window;
-    window.page().setActiveTool(PenTool::sharedPenTool());
-    window.touchStroke(wave(100, 300, 300, 30));
-    const QImage drawn = window.page().sketchView()->contentImage();
-    window.page().setActiveTool(RubberTool::sharedRubberTool());
-    auto *panel = present<RubberSettingController>(window, QRectF(300, 0, 40, 40));
+    const auto [panel, drawn] = drawThenShowRubberPanel(window);
     tap(window, panel->cleanButton());
     QVERIFY(!PopoverItem::sharedPopover()->isPopoverVisible());
     QCOMPARE(window.page().sketchView()->drawables().size(), size_t(2));
@@ -158,11 +164,7 @@ private Q_SLOTS:
   void cleanPageActsOnceWhileThePopoverFades() {
     ManualAnimationDriver clock;
     SketchTestScene window;
-    window.page().setActiveTool(PenTool::sharedPenTool());
-    window.touchStroke(wave(100, 300, 300, 30));
-    const QImage drawn = window.page().sketchView()->contentImage();
-    window.page().setActiveTool(RubberTool::sharedRubberTool());
-    auto *panel = present<RubberSettingController>(window, QRectF(300, 0, 40, 40));
+    const auto [panel, drawn] = drawThenShowRubberPanel(window);
     PopoverItem *popover = PopoverItem::sharedPopover();
     tap(window, panel->cleanButton());
     clock.advance(80);
