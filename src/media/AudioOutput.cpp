@@ -1,0 +1,3 @@
+#include "media/AudioOutput.h"
+
+AudioOutput::~AudioOutput() = default;
