@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <span>
 
 // Where a recorder's sound comes from: 16 kHz mono 16-bit PCM, delivered in
@@ -11,6 +13,12 @@ class AudioCapture : public QObject {
   Q_OBJECT
 public:
   enum class Start { Started, NoInput, Failed };
+  using Factory = std::function<std::unique_ptr<AudioCapture>()>;
+
+  // The system's microphone, unless a factory was set.
+  static std::unique_ptr<AudioCapture> create();
+  // Tests replace the microphone; an empty factory restores it.
+  static void setFactory(Factory factory);
 
   using QObject::QObject;
   ~AudioCapture() override;

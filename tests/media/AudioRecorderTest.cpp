@@ -1,10 +1,10 @@
 #include "CafLayout.h"
+#include "FedAudioCapture.h"
 #include "QuillTest.h"
 #include "SpeechSamples.h"
 
 #include "media/AudioCapture.h"
 #include "media/AudioRecorder.h"
-#include "media/MicrophoneCapture.h"
 #include "media/RecordTimeText.h"
 
 #include <QAudioDevice>
@@ -16,34 +16,10 @@
 #include <QTest>
 
 namespace {
-// Stands in for the microphone: answers start() as told and hands over what
-// the test feeds it, whether started or not.
-class FakeCapture : public AudioCapture {
-public:
-  Start answer = Start::Started;
-  bool running = false;
-
-  Start start() override {
-    running = answer == Start::Started;
-    return answer;
-  }
-  void stop() override { running = false; }
-  QString errorString() const override { return QStringLiteral("input busy"); }
-
-  // In pieces of a tenth of a second, as a sound card delivers them.
-  void feed(std::span<const qint16> samples) {
-    while (!samples.empty()) {
-      const size_t count = std::min<size_t>(1600, samples.size());
-      Q_EMIT captured(samples.first(count));
-      samples = samples.subspan(count);
-    }
-  }
-};
-
 // A recorder on a fake source, with its own empty temporary folder.
 struct Bench {
   QTemporaryDir dir;
-  FakeCapture *capture = new FakeCapture;
+  FedAudioCapture *capture = new FedAudioCapture;
   AudioRecorder recorder{std::unique_ptr<AudioCapture>(capture), dir.path()};
 
   QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
@@ -246,7 +222,7 @@ private Q_SLOTS:
   // stop without hanging.
   void microphoneReportsMissingInputOrRecords() {
     QTemporaryDir dir;
-    AudioRecorder recorder(std::make_unique<MicrophoneCapture>(), dir.path());
+    AudioRecorder recorder(AudioCapture::create(), dir.path());
     const Result result = recorder.record();
     if (!m_hasInput) {
       QCOMPARE(result, Result::NoInput);
