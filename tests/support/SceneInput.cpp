@@ -145,6 +145,13 @@ void SceneInput::twoFingerMove(const QLineF &from, const QLineF &to, int steps) 
   touchRelease(1, to.p2());
 }
 
+void SceneInput::pinch(const QPointF &center, qreal fromSpan, qreal toSpan, int steps) {
+  const auto across = [&center](qreal span) {
+    return QLineF(center - QPointF(span / 2, 0), center + QPointF(span / 2, 0));
+  };
+  twoFingerMove(across(fromSpan), across(toSpan), steps);
+}
+
 // One touch event for every finger that is down: the changed one pressed, moved or released,
 // the others stationary. The sequence begins with its first finger and ends with its last.
 void SceneInput::sendTouches() {

@@ -64,6 +64,8 @@ public:
   void touchStroke(const QList<QPointF> &points, int id = 0);
   // Two fingers down at from's ends, moved together in steps to to's ends, lifted there.
   void twoFingerMove(const QLineF &from, const QLineF &to, int steps = 5);
+  // Two fingers side by side, fromSpan apart around center, spread or closed to toSpan apart.
+  void pinch(const QPointF &center, qreal fromSpan, qreal toSpan, int steps = 5);
 
 private:
   void sendMouse(QEvent::Type type, const QPointF &point, Qt::MouseButton button,
