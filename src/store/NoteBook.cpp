@@ -198,15 +198,25 @@ void NoteBook::movePageFromIndex(int from, int to) {
 void NoteBook::removepageAtIndex(int index) {
   if (index < 0 || index >= pageCount())
     return;
+  // The shorter list is stored before any file goes: a failed write keeps the
+  // page whole, and a stop in between leaves unlisted files, never a listed
+  // page without its files.
+  const std::unique_ptr<NotePage> page = pageAtIndex(index);
+  const QVariantList before = pageList();
   const int current = currentPage();
-  if (current != 0 && current >= index)
-    setCurrentPage(current - 1);
-  if (const std::unique_ptr<NotePage> page = pageAtIndex(index))
-    cleanDataForPage(*page);
-  QVariantList pages = pageList();
+  QVariantList pages = before;
   pages.removeAt(index);
   setPageList(pages);
-  saveData();
+  if (current != 0 && current >= index)
+    mutableInfo().insert(kCurrentPage, qint64(current - 1));
+  if (!saveData()) {
+    setPageList(before);
+    mutableInfo().insert(kCurrentPage, qint64(current));
+    QUILL_LOG_ERROR("notebook: page not removed", "notebook", 0, "info file not written");
+    return;
+  }
+  if (page)
+    cleanDataForPage(*page);
   UsageAnalytics::shared().event(QStringLiteral("delete_page"));
   recordPageAmount(pageCount());
 }

@@ -234,14 +234,31 @@ private Q_SLOTS:
       QVERIFY2(!QFileInfo::exists(book->resourcePath() + gone), qPrintable(gone));
     QVERIFY(!QFileInfo::exists(book->homePath() + "/" + identifier + ".json"));
     QVERIFY(QFileInfo::exists(book->resourcePath() + "/" + identifier + "_bg"));
+    // The shorter list is stored before the files go.
     QCOMPARE(fixture.fileChanges(),
-             (QStringList{"DELETE 1370000000", "DELETE sketchImage_" + identifier,
-                          "DELETE thumb_" + identifier, "DELETE " + identifier + ".json",
-                          "ADD info.plist"}));
-    QCOMPARE(fixture.notifications[1].object, static_cast<const void *>(book.get()));
-    QCOMPARE(fixture.notifications[1].userInfo.value("kNotebookIdentifier").toString(),
+             (QStringList{"ADD info.plist", "DELETE 1370000000", "DELETE sketchImage_" + identifier,
+                          "DELETE thumb_" + identifier, "DELETE " + identifier + ".json"}));
+    QCOMPARE(fixture.notifications[2].object, static_cast<const void *>(book.get()));
+    QCOMPARE(fixture.notifications[2].userInfo.value("kNotebookIdentifier").toString(),
              book->identifier());
     QCOMPARE(fixture.eventNames(), (QStringList{"delete_page", "page_amount"}));
+  }
+
+  void failedInfoWriteKeepsTheRemovedPage() {
+    StoreFixture fixture;
+    const NoteBookPtr book = listedBook();
+    addPages(*book, "ab");
+    book->setCurrentPage(1);
+    auto page = book->pageAtIndex(1);
+    page->setPageEdited(true);
+    QVERIFY(page->save());
+    StoreFixture::blockPath(book->infoPath());
+    QuillTest::expectLogLine("open for writing", "Filename refers to a directory");
+    QuillTest::expectLogLine("notebook: page not removed", "info file not written");
+    book->removepageAtIndex(1);
+    QCOMPARE(::order(*book), QStringLiteral("AB"));
+    QCOMPARE(book->currentPage(), 1);
+    QVERIFY(QFileInfo::exists(page->dataPath()));
   }
 
   void currentPageIsStoredOnlyWhenChanged() {
