@@ -1,10 +1,12 @@
 #include "MusicLibrary.h"
 
 #include "common/DiagnosticLog.h"
+#include "common/FolderPaths.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 #include <fileref.h>
@@ -15,10 +17,19 @@ namespace {
 // notes lying beside them are no songs and deserve no log line.
 const QStringList audioSuffixes{"mp3", "m4a", "aac", "flac", "ogg", "oga", "opus",
                                 "wav", "wma", "aif", "aiff", "ape", "wv",  "caf"};
+
+// The key "musicFolder" of the application's defaults, when set, else the
+// platform's music folder.
+QString configuredFolder() {
+  const QSettings defaults(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
+                           QSettings::IniFormat);
+  const QString folder = defaults.value(QStringLiteral("musicFolder")).toString();
+  return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::MusicLocation)
+                          : folder;
+}
 } // namespace
 
-MusicLibrary::MusicLibrary()
-    : m_folder(QStandardPaths::writableLocation(QStandardPaths::MusicLocation)) {}
+MusicLibrary::MusicLibrary() : m_folder(configuredFolder()) {}
 
 QList<MusicItem> MusicLibrary::songs() const {
   QStringList paths;

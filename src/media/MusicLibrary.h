@@ -19,7 +19,8 @@ class MusicLibrary {
 public:
   MusicLibrary();
 
-  // The folder searched; the platform's music folder unless set.
+  // The folder searched: unless set, the key "musicFolder" of the defaults
+  // ("Library/Preferences/Quill.ini" of the home), else the platform's music folder.
   const QString &folder() const { return m_folder; }
   void setFolder(const QString &folder) { m_folder = folder; }
 
