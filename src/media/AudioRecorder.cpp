@@ -5,6 +5,8 @@
 #include "media/TakeEncoder.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 
 QString AudioRecorder::noInputText() {
   return tr("Audio input hardware not available");
@@ -44,6 +46,7 @@ AudioRecorder::RecordResult AudioRecorder::record() {
     m_encoder = std::move(encoder);
     m_samples = 0;
   }
+  m_level = 0;
   setState(State::Recording);
   return RecordResult::Recording;
 }
@@ -90,6 +93,14 @@ void AudioRecorder::receive(std::span<const qint16> samples) {
     return;
   if (m_encoder->write(samples))
     m_samples += qint64(samples.size());
+  if (samples.empty())
+    return;
+  double power = 0;
+  for (const qint16 sample : samples)
+    power += double(sample) * sample;
+  const double meanPower = power / double(samples.size()) / (32768.0 * 32768.0);
+  const double decibels = meanPower > 0 ? 10 * std::log10(meanPower) : kLevelFloorDb;
+  m_level = std::clamp(1 - decibels / kLevelFloorDb, 0.0, 1.0);
 }
 
 void AudioRecorder::setState(State state) {

@@ -43,6 +43,11 @@ public:
   // The current or last take's length; it stays after stop().
   double seconds() const;
   QString timeText() const;
+  // How loud the latest piece heard while recording was, from 0 (silence, or
+  // kLevelFloorDb below full scale and quieter) to 1 (full scale), by its
+  // mean power; 0 while not recording.
+  double level() const { return m_state == State::Recording ? m_level : 0; }
+  static constexpr double kLevelFloorDb = -50;
   // Why record() failed.
   const QString &errorString() const { return m_error; }
 
@@ -57,5 +62,6 @@ private:
   std::unique_ptr<TakeEncoder> m_encoder;
   QString m_folder, m_path, m_error;
   qint64 m_samples = 0;
+  double m_level = 0;
   State m_state = State::Idle;
 };

@@ -23,6 +23,7 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 constexpr QSizeF kPanelSize(255, 225);
@@ -31,6 +32,7 @@ constexpr QRectF kTimeRect(127.5 - 40, 130 - 15, 80, 30);
 constexpr qreal kPanelZ = 5e5; // above the screens, below the alerts
 constexpr int kTickMs = 100;
 constexpr qreal kRingRadius = 79;
+constexpr qreal kSegmentWidth = 3, kSegmentGap = 3, kSegmentHeight = 9;
 const QColor kRingColour = QColor::fromRgbF(0.945f, 0.337f, 0.188f);
 
 QFont panelFont() {
@@ -152,6 +154,17 @@ QString RecordViewController::takePath() const {
   return m_recorder ? m_recorder->takePath() : QString();
 }
 
+QRectF RecordViewController::meterRect() {
+  const qreal width = kMeterSegments * kSegmentWidth + (kMeterSegments - 1) * kSegmentGap;
+  return QRectF(kPanelSize.width() / 2 - width / 2, 152, width, kSegmentHeight);
+}
+
+QRectF RecordViewController::meterSegmentRect(int segment) {
+  const QRectF meter = meterRect();
+  return QRectF(meter.left() + segment * (kSegmentWidth + kSegmentGap), meter.top(), kSegmentWidth,
+                kSegmentHeight);
+}
+
 QRectF RecordViewController::boundingRect() const {
   return QRectF(QPointF(0, 0), kPanelSize);
 }
@@ -168,6 +181,15 @@ void RecordViewController::paint(QPainter *painter, const QStyleOptionGraphicsIt
   painter->setFont(panelFont());
   painter->setPen(Qt::white);
   painter->drawText(kTimeRect, Qt::AlignCenter, m_timeText);
+  if (m_status == Recording || m_status == PauseRecord) {
+    // Lit from the left as far as the level reaches; the rest stay faint.
+    const int lit = int(std::lround(m_level * kMeterSegments));
+    painter->setPen(Qt::NoPen);
+    for (int i = 0; i < kMeterSegments; ++i) {
+      painter->setBrush(i < lit ? kRingColour : QColor(255, 255, 255, 50));
+      painter->drawRoundedRect(meterSegmentRect(i), 1.5, 1.5);
+    }
+  }
 }
 
 void RecordViewController::popView() {
@@ -216,6 +238,7 @@ void RecordViewController::recordBtn() {
     tick(); // the label shows the take's length up to the pause
     m_timer->stop();
     m_recorder->pause();
+    setLevel(0);
     setPictures(m_recordButton, QStringLiteral("record_btn"));
     setStatus(PauseRecord);
     return;
@@ -253,6 +276,7 @@ void RecordViewController::stopRecording() {
   m_timer->stop();
   setPictures(m_recordButton, QStringLiteral("record_btn"));
   setStatus(StopRecord);
+  setLevel(0);
   m_recorder->stop();
 }
 
@@ -347,6 +371,9 @@ void RecordViewController::cancelBtn() {
 }
 
 void RecordViewController::setStatus(Status status) {
+  if ((status == Recording || status == PauseRecord) !=
+      (m_status == Recording || m_status == PauseRecord))
+    update(meterRect());
   m_status = status;
   m_statusLabel->setTitle(localizedString(statusKey(status)));
 }
@@ -358,12 +385,20 @@ void RecordViewController::setTimeText(const QString &text) {
   update(kTimeRect);
 }
 
+void RecordViewController::setLevel(double level) {
+  if (level == m_level)
+    return;
+  m_level = level;
+  update(meterRect());
+}
+
 void RecordViewController::tick() {
   switch (m_status) {
   case Recording:
   case PauseRecord:
     m_progressView->setProgress(0);
     setTimeText(m_recorder->timeText());
+    setLevel(m_recorder->level());
     break;
   case PlayingRecord:
   case PlayPaused: {

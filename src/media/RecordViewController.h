@@ -59,6 +59,12 @@ public:
   // The take's file; empty before the first recording.
   QString takePath() const;
   QString timeText() const { return m_timeText; }
+  // The input level the meter under the time shows while recording, 0 to 1.
+  double inputLevel() const { return m_level; }
+  // Where the meter and its segments (0 at the left) lie, in the panel's coordinates.
+  static QRectF meterRect();
+  static QRectF meterSegmentRect(int segment);
+  static constexpr int kMeterSegments = 12;
   QNScrollTitleView *statusLabel() const { return m_statusLabel; }
   QNCircleProgressView *progressView() const { return m_progressView; }
   QNButton *recordButton() const { return m_recordButton; }
@@ -85,12 +91,14 @@ private:
   void playFinished();
   void setStatus(Status status);
   void setTimeText(const QString &text);
+  void setLevel(double level);
   void tick();
 
   std::unique_ptr<AudioRecorder> m_recorder;
   std::unique_ptr<AudioPlayer> m_player;
   Status m_status = None;
   QString m_timeText;
+  double m_level = 0;
   QVariantAnimation *m_timer;
   QNScrollTitleView *m_statusLabel;
   QNCircleProgressView *m_progressView;

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 namespace {
 // A recorder on a fake source, with its own empty temporary folder.
@@ -119,6 +120,36 @@ private Q_SLOTS:
     QVERIFY(bench.recorder.stop());
     QCOMPARE(bench.recorder.timeText(), text);
     QCOMPARE(recordedFrames(bench.recorder.takePath()), samples);
+  }
+
+  // The meter shows the latest tenth of a second, by its mean power, on a
+  // scale from -50 dB (and below) to full scale.
+  void levelFollowsTheLatestPiece_data() {
+    QTest::addColumn<qint16>("amplitude");
+    QTest::addColumn<double>("level");
+    QTest::addRow("full scale") << qint16(32767) << 1.0;
+    QTest::addRow("-20 dB") << qint16(3277) << 0.6;
+    QTest::addRow("-40 dB") << qint16(328) << 0.2;
+    QTest::addRow("below the floor") << qint16(90) << 0.0;
+    QTest::addRow("silence") << qint16(0) << 0.0;
+  }
+  void levelFollowsTheLatestPiece() {
+    QFETCH(qint16, amplitude);
+    QFETCH(double, level);
+    Bench bench;
+    QCOMPARE(bench.recorder.record(), Result::Recording);
+    bench.capture->feed(std::vector<qint16>(16000, 16000));
+    bench.capture->feed(std::vector<qint16>(1600, amplitude));
+    QVERIFY2(std::abs(bench.recorder.level() - level) < 0.005,
+             qPrintable(QString::number(bench.recorder.level())));
+    bench.recorder.pause();
+    QCOMPARE(bench.recorder.level(), 0.0);
+    QCOMPARE(bench.recorder.record(), Result::Recording);
+    QCOMPARE(bench.recorder.level(), 0.0);
+    bench.capture->feed(std::vector<qint16>(1600, 16000));
+    QVERIFY(bench.recorder.level() > 0.8);
+    QVERIFY(bench.recorder.stop());
+    QCOMPARE(bench.recorder.level(), 0.0);
   }
 
   void playbackTextCountsDownWithASecondInHand_data() {

@@ -71,6 +71,14 @@ struct Panel {
   static QStringList takes() {
     return QDir(temporaryPathWithName(QString())).entryList({"*.caf"}, QDir::Files);
   }
+  // The meter segment's middle is drawn in the ring's red, not faint white.
+  bool meterSegmentLit(const QImage &picture, int segment) const {
+    const QPointF middle =
+        panel->mapToScene(RecordViewController::meterSegmentRect(segment).center());
+    const QPointF topLeft = panel->mapRectToScene(panel->boundingRect()).topLeft();
+    const QColor colour = picture.pixelColor((middle - topLeft).toPoint() + QPoint(10, 10));
+    return colour.red() > 200 && colour.green() < 120;
+  }
   QImage picture() {
     QImage image(QSize(768, 1024), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -119,13 +127,20 @@ private Q_SLOTS:
     QCOMPARE(p.label(), QStringLiteral("00:00"));
     p.record(40);
     QCOMPARE(p.label(), QStringLiteral("00:40"));
-    QuillTest::keepSnapshot(p.picture(), QStringLiteral("record-panel-recording"));
+    // The tone's level lights the meter's left segments only.
+    const QImage recording = p.picture();
+    QuillTest::keepSnapshot(recording, QStringLiteral("record-panel-recording"));
+    QVERIFY(p.panel->inputLevel() > 0.6 && p.panel->inputLevel() < 0.8);
+    QVERIFY(p.meterSegmentLit(recording, 0));
+    QVERIFY(p.meterSegmentLit(recording, 6));
+    QVERIFY(!p.meterSegmentLit(recording, 11));
 
     p.tap(p.panel->recordButton());
     QCOMPARE(p.panel->status(), Status::PauseRecord);
     QCOMPARE(p.title(), localizedString("Pause Record"));
     p.record(5); // heard while paused: not part of the take
     QCOMPARE(p.label(), QStringLiteral("00:40"));
+    QVERIFY(!p.meterSegmentLit(p.picture(), 0));
 
     p.tap(p.panel->recordButton());
     QCOMPARE(p.panel->status(), Status::Recording);
