@@ -1,17 +1,22 @@
 #include "QNWindow.h"
 
+#include "WindowGestureRelay.h"
+#include "WindowScene.h"
 #include "common/QNAlertCenter.h"
 
-#include <QGraphicsScene>
 #include <QGraphicsWidget>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
-QNWindow::QNWindow(QWidget *parent) : QGraphicsView(parent) {
-  setScene(new QGraphicsScene(QRectF(QPointF(0, 0), QSizeF(pointSize)), this));
+QNWindow::QNWindow(QWidget *parent)
+    : QGraphicsView(parent), m_gestures(new WindowGestureRelay(this)) {
+  auto *windowScene = new WindowScene(QRectF(QPointF(0, 0), QSizeF(pointSize)), this);
+  windowScene->setAfterEvent([this](QEvent *event) { m_gestures->eventDelivered(event); });
+  setScene(windowScene);
   scene()->setBackgroundBrush(Qt::white);
   QNAlertCenter::sharedQNAlertCenter().setScene(scene());
   setBackgroundBrush(QColor(24, 20, 18));
@@ -23,9 +28,48 @@ QNWindow::QNWindow(QWidget *parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setWindowTitle(QStringLiteral("Quill"));
   resize(pointSize);
+
+  QInputMethod *input = QGuiApplication::inputMethod();
+  connect(input, &QInputMethod::keyboardRectangleChanged, this, &QNWindow::followInputMethod);
+  connect(input, &QInputMethod::visibleChanged, this, &QNWindow::followInputMethod);
+  followInputMethod();
 }
 
 QNWindow::~QNWindow() = default;
+
+void QNWindow::followInputMethod() {
+  const QInputMethod *input = QGuiApplication::inputMethod();
+  keyboardDidChange(input->keyboardRectangle(), input->isVisible());
+}
+
+void QNWindow::keyboardDidChange(const QRectF &frameInWindow, bool visible) {
+  const bool shown = visible && !frameInWindow.isEmpty();
+  m_keyboardShowing = shown && QRectF(rect()).contains(frameInWindow);
+  // The window's own coordinates are the viewport's: the window has no frame.
+  m_keyboardFrame = shown ? viewportTransform().inverted().mapRect(frameInWindow) : QRectF();
+  Q_EMIT keyboardChanged();
+}
+
+bool QNWindow::pointOnKeyboard(const QPointF &point, const QGraphicsItem *view) const {
+  const QPointF inWindow = view ? view->mapToScene(point) : point;
+  return m_keyboardFrame.contains(inWindow);
+}
+
+void QNWindow::beginDoubleTapNotification() {
+  m_gestures->setDoubleTapEnabled(true);
+}
+
+void QNWindow::endDoubleTapNotification() {
+  m_gestures->setDoubleTapEnabled(false);
+}
+
+void QNWindow::beginLongPressNotification() {
+  m_gestures->setLongPressEnabled(true);
+}
+
+void QNWindow::endLongPressNotification() {
+  m_gestures->setLongPressEnabled(false);
+}
 
 void QNWindow::setRootViewController(QGraphicsWidget *controller) {
   if (controller == root)
