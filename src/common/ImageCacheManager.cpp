@@ -14,6 +14,8 @@
 ImageCacheManager::ImageCacheManager(QObject *parent)
     : QObject(parent), m_memoryCache(kMemoryBudgetBytes) {
   QDir().mkpath(getImageFolder());
+  m_suspensionCheck.setInterval(kSuspensionCheckMs);
+  connect(&m_suspensionCheck, &QTimer::timeout, this, [this] { checkRequestQueueStatus(); });
 }
 
 ImageCacheManager::~ImageCacheManager() {
@@ -78,12 +80,23 @@ bool ImageCacheManager::isLoadingImage(const QString &url) const {
 }
 
 void ImageCacheManager::suspendImageLoading() {
+  if (m_suspended)
+    return;
   m_suspended = true;
+  m_lastSuspendedTime = Clock::now();
+  m_suspensionCheck.start(); // runs only while suspended
 }
 
 void ImageCacheManager::restoreImageLoading() {
   m_suspended = false;
+  m_lastSuspendedTime.reset();
+  m_suspensionCheck.stop();
   startWaitingDownloads();
+}
+
+void ImageCacheManager::checkRequestQueueStatus(Clock::time_point now) {
+  if (m_lastSuspendedTime && !m_waiting.isEmpty() && now - *m_lastSuspendedTime > kMaxSuspension)
+    restoreImageLoading();
 }
 
 void ImageCacheManager::startWaitingDownloads() {

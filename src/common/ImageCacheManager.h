@@ -9,6 +9,10 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
 
 class ImageLoadDelegate;
 class ImageLoadOperation;
@@ -30,6 +34,9 @@ public:
   static constexpr int kMaxConcurrentDownloads = 20;
   static constexpr qint64 kMemoryBudgetBytes = 64 * 1024 * 1024;
   static constexpr int kRetryAfterMs = 60 * 1000;
+  static constexpr int kSuspensionCheckMs = 10 * 1000;
+  static constexpr std::chrono::milliseconds kMaxSuspension{5000};
+  using Clock = std::chrono::steady_clock;
 
   explicit ImageCacheManager(QObject *parent = nullptr);
   ~ImageCacheManager() override;
@@ -55,9 +62,16 @@ public:
   int waitingDownloadCount() const { return int(m_waiting.size()); }
 
   // While suspended (a list being flicked, say) no new download starts; running ones go on.
+  // A suspension that nobody lifts ends by itself: every kSuspensionCheckMs the manager
+  // restores loading once it has been suspended longer than kMaxSuspension with downloads
+  // waiting, so a list that never reports the end of its scrolling cannot starve its pictures.
   void suspendImageLoading();
   void restoreImageLoading();
   bool isImageLoadingSuspended() const { return m_suspended; }
+  // When loading was suspended (the first of repeated suspensions); empty while it runs.
+  std::optional<Clock::time_point> lastSuspendedTime() const { return m_lastSuspendedTime; }
+  // The periodic check, as at now.
+  void checkRequestQueueStatus(Clock::time_point now = Clock::now());
 
   // Keeps a picture the application made itself: as PNG on disk and in memory.
   void saveImage(const QImage &image, const QString &url);
@@ -86,4 +100,6 @@ private:
   QHash<QString, QDeadlineTimer> m_failed; // address -> when it may be tried again
   QCache<QString, QImage> m_memoryCache;
   bool m_suspended = false;
+  std::optional<Clock::time_point> m_lastSuspendedTime;
+  QTimer m_suspensionCheck;
 };

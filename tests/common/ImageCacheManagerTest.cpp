@@ -142,6 +142,33 @@ private Q_SLOTS:
     QCOMPARE(recorder.answers[1].url, held.urls[1]);
   }
 
+  // A suspension nobody lifts ends at the first check past kMaxSuspension, but only when a
+  // download waits for it.
+  void forgottenSuspensionEndsByItself() {
+    using namespace std::chrono_literals;
+    HeldDownloads held;
+    ImageCacheManager manager;
+    Recorder recorder;
+    manager.suspendImageLoading();
+    const auto suspended = manager.lastSuspendedTime();
+    QVERIFY(suspended);
+    manager.suspendImageLoading(); // again: the first time counts
+    QCOMPARE(manager.lastSuspendedTime(), suspended);
+    manager.checkRequestQueueStatus(*suspended + 6s);
+    QVERIFY(manager.isImageLoadingSuspended()); // nothing waits
+
+    manager.loadImageWithDelegate(&recorder, held.urls[0]);
+    manager.checkRequestQueueStatus(*suspended + 4s);
+    QVERIFY(manager.isImageLoadingSuspended());
+    QCOMPARE(manager.waitingDownloadCount(), 1);
+    manager.checkRequestQueueStatus(*suspended + 6s);
+    QVERIFY(!manager.isImageLoadingSuspended());
+    QVERIFY(!manager.lastSuspendedTime());
+    QTRY_COMPARE(held.requestsFor(0), 1);
+    held.releaseAll();
+    QTRY_COMPARE(recorder.answers.size(), 1);
+  }
+
   void failedAddressIsNotFetchedAgainAtOnce() {
     PictureServer server;
     const QString url = server.address("/gone.png").toString();
