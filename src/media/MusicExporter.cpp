@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
-#include "common/Identifiers.h"
+#include "media/MediaFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +13,9 @@ QString MusicExporter::fileExtension(const QString &songPath) {
 }
 
 QString MusicExporter::exportSong(const QString &songPath, const QString &folder) {
-  QString name = md5StringOfString(timeIntervalString());
-  if (const QString extension = fileExtension(songPath); !extension.isEmpty())
-    name += u'.' + extension;
-  const QString target = QDir(folder).filePath(name);
+  const QString extension = fileExtension(songPath);
+  const QString target =
+      MediaFileName::newPath(folder, extension.isEmpty() ? QString() : u'.' + extension);
   QFile song(songPath);
   if (!song.open(QIODevice::ReadOnly)) {
     QUILL_LOG_ERROR("Error importing", "file", song.error(), songPath + ": " + song.errorString());

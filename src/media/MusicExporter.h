@@ -9,8 +9,8 @@ public:
   // The extension the copy of the song takes: its own.
   static QString fileExtension(const QString &songPath);
 
-  // Writes the song's audio to a file in folder named by the digest of the
-  // current time with the song's extension, atomically. The path written, or
+  // Writes the song's audio to a new file in folder named by the digest of
+  // the current time (MediaFileName) with the song's extension, atomically. The path written, or
   // empty (with the log line "Error importing") when the copy failed; a
   // failed copy leaves nothing in folder.
   static QString exportSong(const QString &songPath, const QString &folder);

@@ -2,8 +2,8 @@
 
 #include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
-#include "common/Identifiers.h"
 #include "media/CafWriter.h"
+#include "media/MediaFileName.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +126,7 @@ TakeEncoder::TakeEncoder(QString path)
 TakeEncoder::~TakeEncoder() = default;
 
 QString TakeEncoder::newTakePath(const QString &folder) {
-  return QDir(folder).filePath(md5StringOfString(timeIntervalString()) + QStringLiteral(".caf"));
+  return MediaFileName::newPath(folder, QStringLiteral(".caf"));
 }
 
 bool TakeEncoder::isValid() const {

@@ -16,7 +16,8 @@ public:
   explicit TakeEncoder(QString path);
   ~TakeEncoder();
 
-  // A take file in folder, named by the digest of the current time.
+  // A new take file in folder, named by the digest of the current time
+  // (MediaFileName: never one given out before in this run).
   static QString newTakePath(const QString &folder);
 
   // False (with a log line) when the encoder could not be opened or failed.

@@ -162,6 +162,23 @@ private Q_SLOTS:
     QVERIFY(!QNAlertCenter::sharedQNAlertCenter().maskView());
   }
 
+  // Songs chosen one after the other, within a second, keep copies of their own.
+  void songsChosenInOneSecondKeepTheirOwnCopies() {
+    MusicList m;
+    const QString first = m.addSong(QStringLiteral("first.wav"), 1);
+    const QString second = m.addSong(QStringLiteral("second.wav"), 2);
+    m.show();
+    m.tapRow(0);
+    QTRY_COMPARE(m.finished, 1);
+    m.clock.advance(400);
+    m.tapRow(1);
+    QTRY_COMPARE(m.finished, 2);
+    QCOMPARE(m.placedFiles.size(), 2);
+    QVERIFY(m.placedFiles[0] != m.placedFiles[1]);
+    QCOMPARE(fileBytes(m.placedFiles[0]), fileBytes(first));
+    QCOMPARE(fileBytes(m.placedFiles[1]), fileBytes(second));
+  }
+
   // A song that can no longer be copied places nothing and leaves no alert.
   void songThatFailsToCopyPlacesNothing() {
     MusicList m;

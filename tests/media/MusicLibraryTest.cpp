@@ -1,13 +1,16 @@
 #include "QuillTest.h"
 #include "SpeechSamples.h"
 
+#include "common/Identifiers.h"
 #include "media/MusicExporter.h"
 #include "media/MusicLibrary.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +139,24 @@ private Q_SLOTS:
     QVERIFY(fileBytes(copy) == fileBytes(song));
     QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(copy).fileName()});
+  }
+
+  // Copies made within one second, or over a file already named by this
+  // second's digest, get files of their own: none replaces another.
+  void copiesInOneSecondGetFilesOfTheirOwn() {
+    QTemporaryDir target;
+    const QString song = m_music + QStringLiteral("/Album/01 track.wav");
+    const QString now = md5StringOfString(QString::number(QDateTime::currentSecsSinceEpoch()));
+    const QString earlier = target.filePath(now + QStringLiteral(".wav"));
+    QVERIFY(writeBytes(earlier, "an earlier copy"));
+    QSet<QString> copies;
+    for (int i = 0; i < 3; ++i)
+      copies.insert(MusicExporter::exportSong(song, target.path()));
+    QCOMPARE(copies.size(), 3);
+    QVERIFY(!copies.contains(earlier));
+    for (const QString &copy : std::as_const(copies))
+      QVERIFY(fileBytes(copy) == fileBytes(song));
+    QCOMPARE(fileBytes(earlier), QByteArray("an earlier copy"));
   }
 
   void failedExportReportsFailureAndLeavesNothing_data() {
