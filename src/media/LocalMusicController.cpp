@@ -19,6 +19,7 @@ namespace {
 constexpr qreal kTapSlop = 6; // a press that moves further scrolls instead of choosing
 constexpr qreal kTextInset = 15;
 const QColor kInk(0x3a, 0x3f, 0x47);
+const QColor kDurationInk(0x8a, 0x8e, 0x96);
 
 QFont listFont(int pixelSize, bool bold) {
   QFont font;
@@ -77,16 +78,28 @@ void LocalMusicController::paint(QPainter *painter, const QStyleOptionGraphicsIt
     const QRectF rect = rowRect(row);
     if (rect.top() >= list.bottom())
       break;
-    painter->setPen(Qt::black);
     const QRectF text = rect.adjusted(kTextInset, 0, -kTextInset, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(m_musicArray[row].title, Qt::ElideRight,
-                                                        int(text.width())));
+    const QString length = durationText(m_musicArray[row].seconds);
+    const qreal lengthWidth = painter->fontMetrics().horizontalAdvance(length);
+    painter->setPen(kDurationInk);
+    painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, length);
+    painter->setPen(Qt::black);
+    const int titleWidth = int(text.width() - lengthWidth - kTextInset);
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(m_musicArray[row].title, Qt::ElideRight, titleWidth));
     painter->setPen(QColor(0xe3, 0xe1, 0xdc));
     painter->drawLine(QPointF(kTextInset, rect.bottom() - 0.5),
                       QPointF(rect.right(), rect.bottom() - 0.5));
   }
   painter->restore();
+}
+
+QString LocalMusicController::durationText(double seconds) {
+  const qint64 whole = qint64(std::max(seconds, 0.0));
+  if (whole >= 3600)
+    return QString::asprintf("%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  return QString::asprintf("%lld:%02lld", whole / 60, whole % 60);
 }
 
 void LocalMusicController::scrollTo(qreal offset) {

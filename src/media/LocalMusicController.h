@@ -11,10 +11,10 @@ class RecordWidgetData;
 template <typename T> class QFutureWatcher;
 
 // The music list: the songs of the music folder under the title "LOCAL
-// MUSIC", one row each, scrolled by dragging. Tapping a song copies it into
-// the home's temporary folder under a waiting alert and hands over the copy.
-// The folder is read on a worker, and the copy is made on one, so neither
-// holds up the screen; only values go to the workers.
+// MUSIC", one row each (title, and length at the right), scrolled by dragging. Tapping a song
+// copies it into the home's temporary folder under a waiting alert and hands over the copy. The
+// folder is read on a worker, and the copy is made on one, so neither holds up the screen; only
+// values go to the workers.
 //
 // Showing it, in the editor's popover:
 //   auto *list = new LocalMusicController;
@@ -41,6 +41,9 @@ public:
   // The row's rectangle in the list's coordinates, as scrolled now.
   QRectF rowRect(int row) const;
   qreal scrollOffset() const { return m_offset; }
+
+  // A song's length as its row shows it: "m:ss", or "h:mm:ss" from an hour on.
+  static QString durationText(double seconds);
 
   // Copies the song of row and hands it over.
   void selectRow(int row);

@@ -111,8 +111,33 @@ private Q_SLOTS:
     QCOMPARE(m.titles(), (QStringList{"a rainy day", "Café au lait"}));
     const QImage picture = m.picture();
     QuillTest::keepSnapshot(picture, QStringLiteral("music-list"));
-    // Rows below the songs stay white; the songs' rows carry their titles.
+    // Rows below the songs stay white; the songs' rows carry their lengths at the right.
     QCOMPARE(picture.pixelColor(160, int(m.list->rowRect(3).center().y())), QColor(Qt::white));
+    const auto inkAtRight = [&](int row) {
+      const QRectF rect = m.list->rowRect(row);
+      for (int x = int(rect.right()) - 60; x < int(rect.right()); ++x)
+        for (int y = int(rect.top()) + 4; y < int(rect.bottom()) - 4; ++y)
+          if (picture.pixelColor(x, y).lightness() < 200)
+            return true;
+      return false;
+    };
+    QVERIFY(inkAtRight(0));
+    QVERIFY(inkAtRight(1));
+    QVERIFY(!inkAtRight(2));
+  }
+
+  void durationText_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("under a second") << 0.6 << "0:00";
+    QTest::addRow("truncated") << 2.5 << "0:02";
+    QTest::addRow("minutes") << 75.4 << "1:15";
+    QTest::addRow("an hour on") << 3725.0 << "1:02:05";
+  }
+  void durationText() {
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(LocalMusicController::durationText(seconds), text);
   }
 
   // An empty music folder, or none at all, gives an empty list that ignores taps.
