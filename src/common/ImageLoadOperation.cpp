@@ -3,6 +3,7 @@
 #include "DiagnosticLog.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,7 +22,10 @@ ImageLoadOperation::~ImageLoadOperation() {
 }
 
 void ImageLoadOperation::start() {
-  QNetworkRequest request{QUrl(m_imageUrl)};
+  // A picture on this machine may be named by its absolute path as well as by a file: address.
+  const QUrl url =
+      QDir::isAbsolutePath(m_imageUrl) ? QUrl::fromLocalFile(m_imageUrl) : QUrl(m_imageUrl);
+  QNetworkRequest request{url};
   request.setTransferTimeout(kTransferTimeoutMs);
   m_reply = m_network.get(request);
   // The announced length is checked before any body arrives; the count as it grows catches an

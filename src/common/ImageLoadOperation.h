@@ -10,6 +10,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // One download of one remote picture, on the caller's thread through its network manager. The
+// address is a web or file: address, or the absolute path of a file on this machine. The
 // download is refused once it passes kMaxBytes, and a picture is accepted only when its header
 // says at most kMaxSide pixels a side and kMaxPixels in all, so a hostile address can neither
 // fill the memory nor make the decoder allocate a giant canvas.

@@ -4,6 +4,7 @@
 #include "ZoomableImageViewDelegate.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QLineF>
 #include <QPainter>
 #include <QTouchEvent>
@@ -51,6 +52,7 @@ void ZoomableImageView::setImage(const QImage &image) {
 }
 
 void ZoomableImageView::setUserInteractionEnabled(bool enabled) {
+  m_interactive = enabled;
   setAcceptTouchEvents(enabled);
   setAcceptedMouseButtons(enabled ? Qt::LeftButton : Qt::NoButton);
 }
@@ -214,6 +216,20 @@ void ZoomableImageView::mouseMoveEvent(QGraphicsSceneMouseEvent *event) {
 
 void ZoomableImageView::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) {
   fingerUp(event->pos());
+}
+
+void ZoomableImageView::wheelEvent(QGraphicsSceneWheelEvent *event) {
+  if (!m_interactive || m_pinching || event->orientation() != Qt::Vertical || !event->delta() ||
+      upperZoom() <= m_minimumZoom) {
+    event->ignore();
+    return;
+  }
+  stopZoomAnimation();
+  const qreal notches = event->delta() / 120.0;
+  const qreal zoom = std::clamp(m_zoom * std::pow(2.0, notches / kWheelNotchesPerDoubling),
+                                m_minimumZoom, upperZoom());
+  zoomAbout(zoom, toImageView(event->pos()), event->pos());
+  event->accept();
 }
 
 void ZoomableImageView::fingerDown(const QPointF &position, quint64 timestamp) {

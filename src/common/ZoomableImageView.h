@@ -14,7 +14,9 @@ class ZoomableImageViewDelegate;
 // on a touch screen: two fingers pinch (a little past the limits, springing back on release), one
 // finger pans the zoomed picture, a double tap zooms out to the fit or, at the fit, zooms in to
 // the maximum keeping the tapped place under the finger. A single tap is reported to the tap
-// delegate kSingleTapDelayMs after its release, unless a second tap began by then.
+// delegate kSingleTapDelayMs after its release, unless a second tap began by then. On a desktop
+// the mouse does what one finger does, and the wheel zooms about the pointer within the limits
+// (kWheelNotchesPerDoubling notches double the zoom).
 //
 // Zoom 1 is the fitted picture; the maximum shows the picture at its own size along the side
 // that needs the more enlargement. The "image view" is the picture's box: the view's size at
@@ -27,6 +29,7 @@ public:
   static constexpr int kZoomInMs = 300;
   static constexpr int kZoomOutMaxMs = 500;
   static constexpr int kBounceMs = 200;
+  static constexpr int kWheelNotchesPerDoubling = 4;
 
   explicit ZoomableImageView(const QSizeF &size, QGraphicsItem *parent = nullptr);
   ~ZoomableImageView() override;
@@ -76,6 +79,7 @@ protected:
   void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
   void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+  void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 
 private:
   void touchEvent(QTouchEvent *event);
@@ -101,6 +105,7 @@ private:
   QImage m_image;
   int m_index = 0;
   ZoomableImageViewDelegate *m_tapDelegate = nullptr;
+  bool m_interactive = true;
   qreal m_zoom = 1;
   qreal m_minimumZoom = 1;
   qreal m_maximumZoom = 1;

@@ -156,6 +156,26 @@ private Q_SLOTS:
     QVERIFY(!nearColor(at(preview->extractBtn()->mapToScene(QPointF(10, 22))), backdrop));
   }
 
+  // The full picture may lie on this machine, named by a file address or its path.
+  void loadsThePictureFromAFile_data() {
+    QTest::addColumn<bool>("asAddress");
+    QTest::newRow("file address") << true;
+    QTest::newRow("absolute path") << false;
+  }
+  void loadsThePictureFromAFile() {
+    QFETCH(bool, asAddress);
+    const QString path = home->filePath("photo.png");
+    QVERIFY(QImage::fromData(PictureServer::png(Qt::green, {300, 400})).save(path));
+    QPointer<QNImagePreView> preview = new QNImagePreView(manager.get());
+    preview->setImageUrl(asAddress ? QUrl::fromLocalFile(path).toString() : path);
+    QVERIFY(preview->showFromView(source));
+    animations->advance(QNImagePreView::kFlipMs + 20);
+    QTRY_VERIFY(preview->extractBtn()->isVisible());
+    QCOMPARE(preview->imageView()->image().size(), QSize(300, 400));
+    QCOMPARE(preview->imageView()->image().pixelColor(150, 200), QColor(Qt::green));
+    QCOMPARE(server->requestCount(), 0);
+  }
+
   void failedAddressLeavesTheThumbnail() {
     server->setAnswer("/gone.png", PictureServer::answer("missing", 404, "text/plain"));
     QuillTest::expectLogLine("remote picture not fetched", server->address("/gone.png").toString());

@@ -172,6 +172,23 @@ private Q_SLOTS:
     QVERIFY(recorder.taps.isEmpty()); // a drag is no tap
   }
 
+  void wheelZoomsAboutThePointerWithinTheLimits() {
+    makeView({1600, 1200});
+    const QPointF pointer(100, 75);
+    fixture->input.wheel(kOrigin + pointer, ZoomableImageView::kWheelNotchesPerDoubling);
+    QCOMPARE(view->zoomScale(), 2.0);
+    QCOMPARE(view->contentOffset(), pointer); // the place under the pointer stays there
+    fixture->input.wheel(kOrigin + pointer, 20);
+    QCOMPARE(view->zoomScale(), 4.0);
+    fixture->input.wheel(kOrigin + pointer, -40);
+    QCOMPARE(view->zoomScale(), 1.0);
+    QCOMPARE(view->contentOffset(), QPointF(0, 0));
+
+    view->setUserInteractionEnabled(false); // then the wheel reaches what lies below
+    fixture->input.wheel(kOrigin + pointer, 4);
+    QCOMPARE(view->zoomScale(), 1.0);
+  }
+
   void singleTapIsToldAfterTheDoubleTapWait_data() {
     QTest::addColumn<QPointF>("tapped");
     QTest::addColumn<qreal>("zoom");

@@ -7,6 +7,7 @@
 #include <QPointingDevice>
 #include <QTest>
 #include <QTouchEvent>
+#include <QWheelEvent>
 
 SceneInput::SceneInput(QGraphicsView &view, Mapper toScene)
     : m_view(view), m_toScene(std::move(toScene)) {
@@ -78,6 +79,18 @@ void SceneInput::stroke(const QList<QPointF> &points) {
   for (const QPointF &point : points.mid(1))
     move(point);
   release(points.last());
+}
+
+void SceneInput::wheel(const QPointF &point, qreal notches) {
+  beginGesture();
+  QWidget *viewport = m_view.viewport();
+  const QPointF local = viewportPoint(point);
+  QWheelEvent event(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, qRound(notches * 120)),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  event.setTimestamp(m_now);
+  QApplication::sendEvent(viewport, &event);
+  m_now += kFrameMs;
+  m_active = false;
 }
 
 void SceneInput::touchPress(int id, const QPointF &point) {

@@ -51,6 +51,8 @@ public:
   void drag(const QPointF &from, const QPointF &to, int steps = 5);
   // Press at the first point, a move to each further one, release at the last.
   void stroke(const QList<QPointF> &points);
+  // The mouse wheel turned by notches (positive away from the user) with the pointer at point.
+  void wheel(const QPointF &point, qreal notches);
 
   // Touches. A finger pressed while others are down joins the same touch sequence; the others
   // are reported stationary, as a touch screen reports them.
