@@ -110,6 +110,8 @@ private Q_SLOTS:
 
     animations->advance(QNImagePreView::kFlipMs / 2 + 50);
     QVERIFY(flip->showsBack());
+    QuillTest::keepSnapshot(fixture->view.grab().toImage(),
+                            QStringLiteral("image_preview_turning_%1").arg(thumbnail.width()));
     fixture->input.tap(kMiddle); // refused while it turns
     fixture->input.tap(kSource.center());
     animations->advance(QNImagePreView::kFlipMs / 2 - 60);
