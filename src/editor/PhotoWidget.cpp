@@ -6,6 +6,7 @@
 #include "PhotoTipView.h"
 #include "PhotoTool.h"
 #include "WidgetFileName.h"
+#include "WidgetFiles.h"
 #include "common/DiagnosticLog.h"
 #include "common/FolderPaths.h"
 #include "common/GeometryHelpers.h"
@@ -14,13 +15,11 @@
 #include "media/ImageFilterViewController.h"
 #include "sketch/PopoverItem.h"
 #include "store/NoteBook.h"
-#include "store/PageSaveJob.h"
 #include "store/PhotoWidgetData.h"
 #include "store/StoreFiles.h"
 #include "store/StoredPicture.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPainter>
@@ -237,24 +236,13 @@ WidgetDataPtr PhotoWidget::data() const {
 }
 
 void PhotoWidget::addFilesToSave(PageSaveJob &job, int owner, const QString &resourceFolder) const {
-  if (m_imageFile.isEmpty())
-    return; // no picture, no file
-  const QString file = StoreFiles::pathInFolder(resourceFolder, m_imageFile);
-  if (file.isEmpty() || (QFile::exists(file) && !m_imageChanged))
-    return;
   // The temporary file holds the newest picture; without it the shown one is written.
-  job.widgetFiles.append({owner, file, temporaryPathWithName(m_imageFile), {}, m_image});
+  WidgetFiles::addToSave(job, owner, resourceFolder, m_imageFile, m_imageChanged,
+                         {-1, {}, temporaryPathWithName(m_imageFile), {}, m_image});
 }
 
 QStringList PhotoWidget::dataToClean() const {
-  if (m_imageFile.isEmpty())
-    return {};
-  QStringList paths;
-  const QString file = StoreFiles::pathInFolder(resourcePath(), m_imageFile);
-  if (!file.isEmpty())
-    paths.append(file);
-  paths.append(temporaryPathWithName(m_imageFile));
-  return paths;
+  return WidgetFiles::pathsToClean(m_imageFile);
 }
 
 void PhotoWidget::setActive(bool active) {

@@ -1,12 +1,14 @@
 #include "WidgetKinds.h"
 
 #include "PhotoWidget.h"
+#include "RecordWidget.h"
 #include "TextWidget.h"
 
 void WidgetKinds::registerAll() {
   static const bool registered = [] {
     TextWidget::registerKind();
     PhotoWidget::registerKind();
+    RecordWidget::registerKind();
     return true;
   }();
   (void)registered;
