@@ -3,6 +3,7 @@
 #include "common/DiagnosticLog.h"
 #include "common/FolderPaths.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -19,13 +20,17 @@ const QStringList audioSuffixes{"mp3", "m4a", "aac", "flac", "ogg", "oga", "opus
                                 "wav", "wma", "aif", "aiff", "ape", "wv",  "caf"};
 
 // The key "musicFolder" of the application's defaults, when set, else the
-// platform's music folder.
+// platform's music folder. A leading "~/" stands for the user's home, as
+// people write it in hand-edited settings.
 QString configuredFolder() {
   const QSettings defaults(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
                            QSettings::IniFormat);
-  const QString folder = defaults.value(QStringLiteral("musicFolder")).toString();
-  return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::MusicLocation)
-                          : folder;
+  const QString folder = defaults.value(QStringLiteral("musicFolder")).toString().trimmed();
+  if (folder.isEmpty())
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+  if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+    return QDir::homePath() + folder.mid(1);
+  return folder;
 }
 } // namespace
 

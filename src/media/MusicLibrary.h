@@ -20,7 +20,8 @@ public:
   MusicLibrary();
 
   // The folder searched: unless set, the key "musicFolder" of the defaults
-  // ("Library/Preferences/Quill.ini" of the home), else the platform's music folder.
+  // ("Library/Preferences/Quill.ini" of the home; "~/" is the user's home),
+  // else the platform's music folder.
   const QString &folder() const { return m_folder; }
   void setFolder(const QString &folder) { m_folder = folder; }
 

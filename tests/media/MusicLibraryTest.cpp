@@ -1,6 +1,7 @@
 #include "QuillTest.h"
 #include "SpeechSamples.h"
 
+#include "common/FolderPaths.h"
 #include "common/Identifiers.h"
 #include "media/MusicExporter.h"
 #include "media/MusicLibrary.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,9 +60,30 @@ private Q_SLOTS:
   }
   void init() { QuillTest::failOnUnexpectedWarnings(); }
 
-  void folderIsTheMusicFolderUnlessSet() {
+  // The defaults' "musicFolder" names the folder, else the desktop's music folder.
+  void folderIsTheConfiguredOrTheMusicFolder_data() {
+    QTest::addColumn<QString>("configured");
+    QTest::addColumn<QString>("folder");
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    QTest::addRow("not configured") << QString() << music;
+    QTest::addRow("blank") << QStringLiteral("  ") << music;
+    QTest::addRow("a path") << QStringLiteral("/srv/music") << QStringLiteral("/srv/music");
+    QTest::addRow("in the home") << QStringLiteral("~/Music Box")
+                                 << QDir::homePath() + QStringLiteral("/Music Box");
+  }
+  void folderIsTheConfiguredOrTheMusicFolder() {
+    QFETCH(QString, configured);
+    QFETCH(QString, folder);
+    const QString ini = libraryPathWithName(QStringLiteral("Preferences/Quill.ini"));
+    {
+      QSettings defaults(ini, QSettings::IniFormat);
+      defaults.clear();
+      if (!configured.isNull())
+        defaults.setValue(QStringLiteral("musicFolder"), configured);
+    }
     MusicLibrary library;
-    QCOMPARE(library.folder(), QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    QFile::remove(ini);
+    QCOMPARE(library.folder(), folder);
     library.setFolder(m_music);
     QCOMPARE(library.folder(), m_music);
   }

@@ -79,11 +79,16 @@ struct Panel {
     const QColor colour = picture.pixelColor((middle - topLeft).toPoint() + QPoint(10, 10));
     return colour.red() > 200 && colour.green() < 120;
   }
-  QImage picture() {
+  // The whole window, over a white screen.
+  QImage screen() {
     QImage image(QSize(768, 1024), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     window.scene.render(&painter);
+    return image;
+  }
+  QImage picture() {
+    const QImage image = screen();
     return image.copy(
         panel->mapRectToScene(panel->boundingRect()).toAlignedRect().adjusted(-10, -10, 10, 10));
   }
@@ -115,6 +120,7 @@ private Q_SLOTS:
     p.window.tap(QPointF(30, 30));
     QCOMPARE(clicked.count(), 0);
     QuillTest::keepSnapshot(p.picture(), QStringLiteral("record-panel-new"));
+    QuillTest::keepSnapshot(p.screen(), QStringLiteral("record-panel-over-screen"));
   }
 
   // Record, pause, resume, stop, play, pause and play to the end, with the
