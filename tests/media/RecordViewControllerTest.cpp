@@ -353,7 +353,9 @@ private Q_SLOTS:
     QCOMPARE(p.panel->status(), Status::None);
     QVERIFY(p.panel->takePath().isEmpty());
     p.clock.advance(500);
-    QuillTest::keepSnapshot(p.picture(), QStringLiteral("record-panel-no-input"));
+    QuillTest::keepSnapshot(p.picture(),
+                            QStringLiteral("record-panel-alert-") +
+                                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
 
     p.tap(alerts.first()->confirmBtn());
     p.clock.advance(400);
