@@ -11,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
@@ -33,14 +34,25 @@ LocalMusicController::LocalMusicController(QGraphicsItem *parent)
     : QGraphicsObject(parent), m_loading(new QFutureWatcher<QList<MusicItem>>(this)) {
   setFlag(ItemClipsToShape);
   connect(m_loading, &QFutureWatcherBase::finished, this, [this] {
-    m_musicArray = m_loading->result();
+    if (m_loading->future().resultCount() > 0)
+      m_musicArray = m_loading->result();
     m_loaded = true;
     update();
   });
-  m_loading->setFuture(QtConcurrent::run([library = MusicLibrary()] { return library.songs(); }));
+  m_loading->setFuture(
+      QtConcurrent::run([library = MusicLibrary()](QPromise<QList<MusicItem>> &promise) {
+        promise.addResult(library.songs([&promise] { return promise.isCanceled(); }));
+      }));
 }
 
-LocalMusicController::~LocalMusicController() = default;
+// A list closed while it reads the folder stops the reading, so that a big
+// folder does not hold up the program's end; one closed while it copies takes
+// its waiting alert with it (the copy finishes and stays in the temporary folder).
+LocalMusicController::~LocalMusicController() {
+  m_loading->cancel();
+  if (m_waiting)
+    m_waiting->dismissAnimated(false);
+}
 
 // The watcher's future ends before its finished() reaches the list.
 bool LocalMusicController::isLoading() const {

@@ -36,19 +36,23 @@ QString configuredFolder() {
 
 MusicLibrary::MusicLibrary() : m_folder(configuredFolder()) {}
 
-QList<MusicItem> MusicLibrary::songs() const {
+QList<MusicItem> MusicLibrary::songs(const std::function<bool()> &stopped) const {
+  const auto stopping = [&stopped] { return stopped && stopped(); };
   QStringList paths;
   QDirIterator files(m_folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
+  while (files.hasNext() && !stopping()) {
     const QString path = files.next();
     if (audioSuffixes.contains(QFileInfo(path).suffix().toLower()))
       paths.append(path);
   }
   std::sort(paths.begin(), paths.end());
   QList<MusicItem> items;
-  for (const QString &path : std::as_const(paths))
+  for (const QString &path : std::as_const(paths)) {
+    if (stopping())
+      break;
     if (auto item = song(path))
       items.append(*item);
+  }
   return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One song of the music library: its file, its title and how long it plays.
@@ -25,7 +26,9 @@ public:
   const QString &folder() const { return m_folder; }
   void setFolder(const QString &folder) { m_folder = folder; }
 
-  QList<MusicItem> songs() const;
+  // Reading a big folder takes a while: once stopped() answers true the
+  // reading ends early with the songs read so far.
+  QList<MusicItem> songs(const std::function<bool()> &stopped = {}) const;
 
   // The song's title and duration from its file; empty when it is not audio.
   static std::optional<MusicItem> song(const QString &path);

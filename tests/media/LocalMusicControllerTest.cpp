@@ -204,6 +204,19 @@ private Q_SLOTS:
     QCOMPARE(fileBytes(m.placedFiles[1]), fileBytes(second));
   }
 
+  // A list closed while it copies takes its waiting alert with it.
+  void closingWhileCopyingLeavesNoAlert() {
+    MusicList m;
+    m.addSong(QStringLiteral("song.wav"), 1);
+    m.show();
+    m.tapRow(0);
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
+    delete m.list;
+    m.clock.advance(400);
+    QVERIFY(QNAlertCenter::sharedQNAlertCenter().alerts().isEmpty());
+    QVERIFY(!QNAlertCenter::sharedQNAlertCenter().maskView());
+  }
+
   // A song that can no longer be copied places nothing and leaves no alert.
   void songThatFailsToCopyPlacesNothing() {
     MusicList m;

@@ -105,6 +105,16 @@ private Q_SLOTS:
     QVERIFY(library.songs().isEmpty());
   }
 
+  // A reading told to stop ends without reading on; one never told reads all.
+  void stoppedReadingEndsEarly() {
+    MusicLibrary library;
+    library.setFolder(m_music);
+    int asked = 0;
+    QVERIFY(library.songs([&asked] { return ++asked > 0; }).isEmpty());
+    QCOMPARE(asked, 1);
+    QCOMPARE(library.songs([] { return false; }).size(), 2);
+  }
+
   void missingFolderListsNothing() {
     MusicLibrary library;
     library.setFolder(m_dir.filePath(QStringLiteral("no such folder")));
