@@ -35,7 +35,10 @@ QNWindow::QNWindow(QWidget *parent)
   followInputMethod();
 }
 
-QNWindow::~QNWindow() = default;
+// The scene outlives the relay among the window's children: it must not show it events then.
+QNWindow::~QNWindow() {
+  static_cast<WindowScene *>(scene())->setAfterEvent({});
+}
 
 void QNWindow::followInputMethod() {
   const QInputMethod *input = QGuiApplication::inputMethod();
