@@ -9,6 +9,7 @@
 #include "PageCurlView.h"
 #include "PageSaver.h"
 #include "PhotoWidget.h"
+#include "SoundRoutes.h"
 #include "TextTool.h"
 #include "TextToolSetController.h"
 #include "TextWidget.h"
@@ -74,6 +75,7 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   connect(m_keys.get(), &EditorKeys::nextPage, this, &NotePageController::nextPage);
   connect(m_keys.get(), &EditorKeys::prePage, this, &NotePageController::prePage);
   connect(m_keys.get(), &EditorKeys::paste, this, &NotePageController::pasteData);
+  m_sounds = std::make_unique<SoundRoutes>(m_pageView, [this] { return isSaving(); });
   setButtons();
   const auto save = [this](const Notification &) { savePage(); };
   m_appObservations.emplace_back(kApplicationDidEnterBackgroundNotification, nullptr, this, save);
@@ -359,6 +361,7 @@ void NotePageController::viewWillAppear(bool animated) {
 
 void NotePageController::viewDidAppear(bool animated) {
   m_keys->watch(scene());
+  m_sounds->watch(scene());
   BaseViewController::viewDidAppear(animated);
 }
 
@@ -366,6 +369,7 @@ void NotePageController::viewWillDisappear(bool animated) {
   UsageAnalytics::shared().endLogPageView(kPageName);
   m_keyboard->stop();
   m_keys->watch(nullptr);
+  m_sounds->watch(nullptr);
   setSelectedItem(nullptr);
   setCurrentTool(nullptr);
   BaseViewController::viewWillDisappear(animated);

@@ -21,6 +21,7 @@ class NotePageBottomBar;
 class NotePageView;
 class QNButton;
 class QNSwitch;
+class SoundRoutes;
 class QGraphicsObject;
 
 // The page editor screen: one page of the open notebook in a NotePageView
@@ -133,5 +134,6 @@ private:
   std::unique_ptr<PageSaver> m_saver;
   std::unique_ptr<KeyboardAvoider> m_keyboard;
   std::unique_ptr<EditorKeys> m_keys;
+  std::unique_ptr<SoundRoutes> m_sounds;
   std::vector<NotificationObservation> m_appObservations;
 };
