@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -215,6 +216,9 @@ private Q_SLOTS:
     m.clock.advance(400);
     QVERIFY(QNAlertCenter::sharedQNAlertCenter().alerts().isEmpty());
     QVERIFY(!QNAlertCenter::sharedQNAlertCenter().maskView());
+    // The copy still ends, under its own name, in the temporary folder.
+    const QRegularExpression copyName(QStringLiteral("^[0-9a-f]{32}\\.wav$"));
+    QTRY_COMPARE(MusicList::copies().filter(copyName).size(), 1);
   }
 
   // A song that can no longer be copied places nothing and leaves no alert.
