@@ -98,6 +98,26 @@ QPixmap ShelfArtwork::plate(const QSizeF &size, const QColor &fill, const QColor
   return finished(image);
 }
 
+QPixmap ShelfArtwork::badge(const QString &name, qreal diameter) {
+  const QSizeF size(diameter, diameter);
+  QImage image = canvas(size);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.scale(kScale, kScale);
+  painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+  painter.setBrush(QColor(255, 255, 255, 215));
+  painter.drawEllipse(QRectF(QPointF(), size).adjusted(1, 1, -1, -1));
+  const QPixmap glyph = icon(name);
+  if (!glyph.isNull()) {
+    QRectF place(QPointF(), glyph.deviceIndependentSize().scaled(size * 0.7, Qt::KeepAspectRatio));
+    place.moveCenter(QRectF(QPointF(), size).center());
+    painter.drawPixmap(place, glyph, glyph.rect());
+  }
+  painter.end();
+  return finished(image);
+}
+
 QPixmap ShelfArtwork::plainCover(const QSizeF &size) {
   static QHash<QString, QPixmap> covers;
   const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());

@@ -18,6 +18,9 @@ QBrush backdrop();
 QPixmap icon(const QString &name);
 // A rounded plate of size, filled with colour, for buttons and fields.
 QPixmap plate(const QSizeF &size, const QColor &fill, const QColor &border, qreal radius);
+// The named icon centred on a round light plate of diameter points, so that
+// it shows on any cover or photo under it.
+QPixmap badge(const QString &name, qreal diameter);
 // The plain cover of a notebook without a cover picture ("book_cover").
 QPixmap plainCover(const QSizeF &size);
 } // namespace ShelfArtwork
