@@ -3,15 +3,24 @@
 #include "DiagnosticLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
-bool writeFileAtomically(const QString &path, const QByteArray &data) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    QUILL_LOG_ERROR("open for writing", "file", file.error(), path + ": " + file.errorString());
+namespace {
+AtomicWriteHooks &hooks() {
+  static AtomicWriteHooks installed;
+  return installed;
+}
+
+bool writeOpenFile(QSaveFile &file, const QString &path, const QByteArray &data) {
+  if (hooks().willWrite && !hooks().willWrite(path)) {
+    QUILL_LOG_ERROR("write", "file", ENOSPC,
+                    path + ": " + QString::fromLocal8Bit(strerror(ENOSPC)));
+    file.cancelWriting();
     return false;
   }
   if (file.write(data) != data.size() || !file.flush() || ::fsync(file.handle()) != 0) {
@@ -24,6 +33,29 @@ bool writeFileAtomically(const QString &path, const QByteArray &data) {
     return false;
   }
   return true;
+}
+} // namespace
+
+void setAtomicWriteHooks(AtomicWriteHooks installed) {
+  hooks() = std::move(installed);
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data) {
+  // QSaveFile writes a link's target, which may lie anywhere: the new file
+  // takes the link's place instead.
+  if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+    QUILL_LOG_ERROR("replace a symbolic link", "file", 0, path);
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    QUILL_LOG_ERROR("open for writing", "file", file.error(), path + ": " + file.errorString());
+    return false;
+  }
+  const bool written = writeOpenFile(file, path, data);
+  if (hooks().didWrite)
+    hooks().didWrite(path, written);
+  return written;
 }
 
 bool moveFileOver(const QString &from, const QString &to) {

@@ -112,7 +112,10 @@ QString NoteBook::infoPath() const {
 
 QString NoteBook::resourcePath() const {
   const QString home = homePath();
-  return home.isEmpty() ? QString() : confirmFileAtPath(home + QLatin1String("/src"), true);
+  // A linked folder could lead anywhere: the notebook then has none.
+  if (home.isEmpty() || QFileInfo(home + QLatin1String("/src")).isSymLink())
+    return {};
+  return confirmFileAtPath(home + QLatin1String("/src"), true);
 }
 
 QString NoteBook::coverPath() const {

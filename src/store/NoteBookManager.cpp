@@ -1,6 +1,7 @@
 #include "NoteBookManager.h"
 
 #include "NoteBook.h"
+#include "StoreFiles.h"
 #include "StoredDictionary.h"
 #include "UniqueIdentifier.h"
 #include "common/AtomicFile.h"
@@ -31,12 +32,13 @@ const QString kNotesFolderFiles[] = {QStringLiteral("NoteBooks.plist"),
 QVariantList recordsOnDisk() {
   QVariantList records;
   const QDir notes(NoteBookManager::notesFolder());
-  for (const QString &name : notes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-    QFile info(notes.filePath(name + QLatin1String("/info.plist")));
-    if (!NoteBookManager::isUsableIdentifier(name) || !info.open(QIODevice::ReadOnly))
+  for (const QString &name :
+       notes.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+    QByteArray info;
+    if (!NoteBookManager::isUsableIdentifier(name) ||
+        !StoreFiles::readFile(notes.filePath(name + QLatin1String("/info.plist")), &info))
       continue;
-    QVariantMap record =
-        PropertyList::fromData(info.readAll()).toMap().value(QStringLiteral("info")).toMap();
+    QVariantMap record = PropertyList::fromData(info).toMap().value(QStringLiteral("info")).toMap();
     record.insert(kIdentifierKey, name);
     records.append(record);
   }
@@ -83,7 +85,9 @@ bool NoteBookManager::isUsableIdentifier(const QString &identifier) {
 QString NoteBookManager::homeForBook(const NoteBook &book) {
   if (!isUsableIdentifier(book.identifier()))
     return {};
-  return notesFolder() + QLatin1Char('/') + book.identifier();
+  // A linked folder could lead anywhere: it is no notebook's.
+  const QString home = notesFolder() + QLatin1Char('/') + book.identifier();
+  return QFileInfo(home).isSymLink() ? QString() : home;
 }
 
 void NoteBookManager::initData() {
@@ -101,7 +105,8 @@ void NoteBookManager::initData() {
     const QVariant identifier = record.toMap().value(kIdentifierKey);
     const QString text = identifier.toString();
     if (record.typeId() != QMetaType::QVariantMap || identifier.typeId() != QMetaType::QString ||
-        !isUsableIdentifier(text) || listed.contains(text)) {
+        !isUsableIdentifier(text) || listed.contains(text) ||
+        QFileInfo(notesFolder() + QLatin1Char('/') + text).isSymLink()) {
       // Kept as it is so that nothing is lost, but never used to build a path.
       QUILL_LOG_ERROR("catalogue: entry skipped", "plist", int(keptEntries.size()),
                       "no usable or a repeated identifier: " + text);

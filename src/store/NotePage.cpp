@@ -31,12 +31,9 @@ NotePage::NotePage(NoteBook *book, const QString &identifier) : notebook(book), 
     return;
   StagedWrite::recover(commitMarkerPath(), {dataPath(), sketchImagePath()});
   // Reading makes no folders; a page never saved simply has no file.
-  const QString path = NoteBookManager::homeForBook(*notebook) + QLatin1Char('/') + id + ".json";
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly))
-    initDataWithJsonString(file.readAll());
-  else if (file.exists())
-    QUILL_LOG_ERROR("page: open", "file", file.error(), path + ": " + file.errorString());
+  const QString home = NoteBookManager::homeForBook(*notebook);
+  if (QByteArray json; !home.isEmpty() && StoreFiles::readFile(home + "/" + id + ".json", &json))
+    initDataWithJsonString(json);
 }
 
 NotePage::~NotePage() = default;

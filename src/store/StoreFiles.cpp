@@ -4,6 +4,7 @@
 #include "common/DiagnosticLog.h"
 #include "common/FolderPaths.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,28 @@ bool copyFile(const QString &from, const QString &to) {
     return false;
   }
   return writeFileAtomically(to, source.readAll());
+}
+
+bool readFile(const QString &path, QByteArray *bytes, qint64 limit) {
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink())
+    return false;
+  if (info.isSymLink() || !info.isFile()) {
+    QUILL_LOG_ERROR("read: not a plain file", "file", 0, path);
+    return false;
+  }
+  if (info.size() > limit) {
+    QUILL_LOG_ERROR("read: too large", "file", int(info.size() >> 20), path);
+    return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    QUILL_LOG_ERROR("read: open", "file", file.error(), path + ": " + file.errorString());
+    return false;
+  }
+  // Read no more than the limit, should the file have grown since.
+  *bytes = file.read(limit);
+  return true;
 }
 
 bool removeFile(const QString &path) {

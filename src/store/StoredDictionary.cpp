@@ -1,5 +1,7 @@
 #include "StoredDictionary.h"
 
+#include "StoreFiles.h"
+
 #include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
 #include "common/NotificationCenter.h"
@@ -36,15 +38,11 @@ QString keepBytes(const QString &path, const QByteArray &bytes) {
 
 StoredDictionary StoredDictionary::read(const QString &path, const QString &arrayKey) {
   StoredDictionary stored;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (!file.exists())
-      return stored;
-    QUILL_LOG_ERROR("stored dictionary: open", "file", file.error(),
-                    path + ": " + file.errorString());
-    stored.unreadable = true;
+  QByteArray bytes;
+  if (!StoreFiles::readFile(path, &bytes)) {
+    const QFileInfo info(path);
+    stored.unreadable = info.exists() || info.isSymLink();
   } else {
-    const QByteArray bytes = file.readAll();
     const QVariant value = PropertyList::fromData(bytes);
     const QVariant array = value.toMap().value(arrayKey);
     if (value.typeId() == QMetaType::QVariantMap &&

@@ -12,6 +12,9 @@
 
 namespace {
 constexpr qreal kStoreScale = 2;
+// The largest stored picture read: a page's photos and sketches are far smaller.
+constexpr int kMostPictureSide = 8192;
+constexpr qint64 kMostPicturePixels = qint64(32) << 20;
 
 // The picture at scale 2 of its own point size, in whole points (a layer of
 // 757 points at scale 1.5 has 1136 pixels, which is 757 points, not 757.33).
@@ -43,9 +46,23 @@ QByteArray encode(const QImage &image, const char *format, int quality) {
 namespace StoredPicture {
 
 QImage read(const QString &path) {
-  if (path.isEmpty() || !QFileInfo::exists(path))
+  const QFileInfo info(path);
+  if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
     return {};
+  if (info.isSymLink() || !info.isFile()) {
+    QUILL_LOG_ERROR("picture: not a plain file", "image", 0, path);
+    return {};
+  }
   QImageReader reader(path);
+  // The header's size is checked before any pixel memory is taken.
+  const QSize declared = reader.size();
+  if (declared.width() > kMostPictureSide || declared.height() > kMostPictureSide ||
+      qint64(declared.width()) * declared.height() > kMostPicturePixels) {
+    QUILL_LOG_ERROR("picture: too large", "image", declared.width(),
+                    path +
+                        QStringLiteral(": %1 by %2").arg(declared.width()).arg(declared.height()));
+    return {};
+  }
   QImage image = reader.read();
   if (image.isNull()) {
     QUILL_LOG_ERROR("picture: read", "image", reader.error(), path + ": " + reader.errorString());
