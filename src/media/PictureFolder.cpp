@@ -44,7 +44,7 @@ bool PictureFolder::hasPictureSuffix(const QString &path) {
   return pictureSuffixes().contains(QFileInfo(path).suffix().toLower());
 }
 
-QStringList PictureFolder::pictures() const {
+QStringList PictureFolder::pictures(int limit) const {
   if (m_folder.isEmpty())
     return {};
   QFileInfoList files =
@@ -58,6 +58,8 @@ QStringList PictureFolder::pictures() const {
     const QDateTime second = b.lastModified();
     return first != second ? first > second : a.fileName() < b.fileName();
   });
+  if (limit >= 0 && files.size() > limit)
+    files.resize(limit);
   QStringList paths;
   paths.reserve(files.size());
   for (const QFileInfo &file : std::as_const(files))

@@ -11,14 +11,15 @@
 class PictureFolder {
 public:
   PictureFolder();
+  explicit PictureFolder(const QString &folder) : m_folder(folder) {}
 
   const QString &folder() const { return m_folder; }
   void setFolder(const QString &folder) { m_folder = folder; }
 
   // The picture files directly inside the folder, newest first (by the time
-  // they were last changed; equal times by name). Empty when the folder is
-  // missing or unreadable.
-  QStringList pictures() const;
+  // they were last changed; equal times by name), at most limit of them.
+  // Empty when the folder is missing or unreadable.
+  QStringList pictures(int limit = -1) const;
   // Whether the file name carries the suffix of a picture format Qt reads.
   static bool hasPictureSuffix(const QString &path);
 

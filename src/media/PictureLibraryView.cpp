@@ -18,9 +18,8 @@
 
 namespace {
 constexpr qreal kDragSlop = 8;
-// Thumbnails are decoded at scale 2, and twice over, so that the short side of
-// a photo still fills its square.
-constexpr qreal kThumbnailScale = 4;
+// Thumbnails are kept square at the screen's scale of 2.
+constexpr qreal kThumbnailScale = 2;
 
 QPixmap plate(const QSizeF &size, const QColor &fill) {
   QPixmap pixmap((size * 2).toSize());
@@ -49,11 +48,14 @@ PictureLibraryView::PictureLibraryView(QGraphicsItem *parent)
   connect(&m_thumbnails, &QFutureWatcher<QImage>::finished, this,
           &PictureLibraryView::thumbnailsDone);
   connect(&m_pick, &QFutureWatcher<QImage>::finished, this, &PictureLibraryView::pickDone);
+  connect(&m_listing, &QFutureWatcher<QStringList>::finished, this,
+          &PictureLibraryView::listingDone);
 }
 
 PictureLibraryView::~PictureLibraryView() {
   m_thumbnails.cancel();
   m_thumbnails.waitForFinished();
+  m_listing.waitForFinished();
   m_pick.waitForFinished();
   delete m_dialog.data();
 }
@@ -62,17 +64,24 @@ void PictureLibraryView::setFolder(const QString &folder) {
   m_thumbnails.cancel();
   m_thumbnails.waitForFinished();
   m_folder = folder;
-  PictureFolder listing;
-  listing.setFolder(folder);
-  m_paths = listing.pictures();
-  m_images = QList<QImage>(m_paths.size());
+  m_paths.clear();
+  m_images.clear();
   m_offset = 0;
   m_loading = true;
   update();
+  // A large folder takes a while to list: the worker gets the path only.
+  m_listing.setFuture(
+      QtConcurrent::run([folder] { return PictureFolder(folder).pictures(kMaxPictures); }));
+}
+
+void PictureLibraryView::listingDone() {
+  m_paths = m_listing.result();
+  m_images = QList<QImage>(m_paths.size());
+  update();
   const int side = qCeil(tileSide() * kThumbnailScale);
-  const QSize box = side > 0 ? QSize(side, side) : QSize(400, 400);
+  const int square = side > 0 ? side : 200;
   m_thumbnails.setFuture(QtConcurrent::mapped(
-      m_paths, [box](const QString &path) { return PictureReader::read(path, box); }));
+      m_paths, [square](const QString &path) { return PictureReader::readSquare(path, square); }));
 }
 
 QImage PictureLibraryView::thumbnailAt(int index) const {
@@ -229,16 +238,10 @@ void PictureLibraryView::paint(QPainter *painter, const QStyleOptionGraphicsItem
     if (!tile.intersects(area))
       continue;
     const QImage &image = m_images.at(i);
-    if (image.isNull()) {
+    if (image.isNull())
       painter->fillRect(tile, QColor(225, 225, 222));
-      continue;
-    }
-    // The middle square of the picture fills the tile.
-    QSizeF source = tile.size();
-    source.scale(image.size(), Qt::KeepAspectRatio);
-    QRectF from(QPointF(), source);
-    from.moveCenter(QRectF(image.rect()).center());
-    painter->drawImage(tile, image, from);
+    else
+      painter->drawImage(tile, image);
   }
   painter->restore();
   painter->fillRect(QRectF(0, area.bottom(), size().width(), 1), QColor(200, 200, 200));

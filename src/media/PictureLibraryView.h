@@ -8,13 +8,13 @@
 class QFileDialog;
 class QNButton;
 
-// The pictures of a folder as a grid of square thumbnails, newest first, that
-// scrolls with a drag; a tap picks a picture and the "Other Folder" button at
-// the bottom opens the desktop's file dialog for a picture anywhere else. The
-// thumbnails and the picked picture are decoded on the thread pool (the
-// workers get paths, the main thread gets pictures); a file that does not
-// decode as a picture, or declares a size too large to decode, is left out of
-// the grid, and picking one reports pictureRefused. A scene item; main thread.
+// The pictures of a folder (the newest kMaxPictures) as a grid of square
+// thumbnails, newest first, that scrolls with a drag; a tap picks a picture and the "Other Folder"
+// button at the bottom opens the desktop's file dialog for a picture anywhere else. The listing,
+// the thumbnails and the picked picture are made on the thread pool (the workers get paths, the
+// main thread gets pictures); a file that does not decode as a picture, or declares a size too
+// large to decode, is left out of the grid, and picking one reports pictureRefused. A scene item;
+// main thread.
 class PictureLibraryView : public QGraphicsWidget {
   Q_OBJECT
 public:
@@ -23,6 +23,9 @@ public:
   static constexpr qreal kBottomBand = 44;
   // A picked picture is decoded to fit this many pixels on a side.
   static constexpr int kPickedPixels = 3000;
+  // The grid shows the newest pictures only, so that its thumbnails stay
+  // within some 65 MB; older ones are a file dialog away.
+  static constexpr int kMaxPictures = 400;
 
   explicit PictureLibraryView(QGraphicsItem *parent = nullptr);
   ~PictureLibraryView() override;
@@ -67,6 +70,7 @@ private:
   QRectF gridArea() const;
   qreal maximumOffset() const;
   int indexAt(const QPointF &point) const;
+  void listingDone();
   void thumbnailReady(int index);
   void thumbnailsDone();
   void pickDone();
@@ -74,6 +78,7 @@ private:
   QString m_folder;
   QStringList m_paths;
   QList<QImage> m_images;
+  QFutureWatcher<QStringList> m_listing;
   QFutureWatcher<QImage> m_thumbnails;
   QFutureWatcher<QImage> m_pick;
   QString m_pickingPath; // empty when no pick is being decoded

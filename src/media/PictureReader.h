@@ -16,5 +16,8 @@ constexpr qint64 kMaxPixels = 120'000'000;
 constexpr int kMaxSide = 30'000;
 
 QImage read(const QString &path, const QSize &maxSize);
+// The middle square of the picture, at most side pixels wide: what a grid of
+// thumbnails keeps of each picture.
+QImage readSquare(const QString &path, int side);
 
 } // namespace PictureReader

@@ -5,6 +5,7 @@
 #include "common/QNButton.h"
 #include "media/ImagePickerController.h"
 #include "media/ImagePickerControllerDelegate.h"
+#include "media/PictureFolder.h"
 #include "media/PictureLibraryView.h"
 
 #include <QBuffer>
@@ -113,6 +114,11 @@ private Q_SLOTS:
     grid->setFolder(files.folder.path());
     QVERIFY(loaded.wait(10000));
     QCOMPARE(fileNames(grid->paths()), (QStringList{"new.jpg", "middle.bmp", "old.png"}));
+    // Each thumbnail is its picture's middle square, never enlarged: 120 by 90 pixels give 90.
+    QCOMPARE(grid->thumbnailAt(0).size(), QSize(90, 90));
+    // Only the newest are listed when there are more than the grid keeps.
+    QCOMPARE(fileNames(PictureFolder(files.folder.path()).pictures(2)),
+             (QStringList{"broken.png", "new.jpg"}));
 
     const QImage shown = render(window);
     const QList<QColor> colours{Qt::green, Qt::blue, Qt::red};

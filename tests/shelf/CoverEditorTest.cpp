@@ -202,6 +202,12 @@ private Q_SLOTS:
     const QImage made = preview->cover();
     QCOMPARE(made.deviceIndependentSize(), preview->size());
     QVERIFY(reddish(probe(made, kCorner)));
+    // The composed cover shows the photo where the buttons were.
+    for (const QNButton *button : {framing->confirmButton(), framing->cancelButton()}) {
+      const QPointF at = button->mapToParent(button->boundingRect().center());
+      QVERIFY(reddish(probe(made, QPointF(at.x() / made.deviceIndependentSize().width(),
+                                          at.y() / made.deviceIndependentSize().height()))));
+    }
     QVERIFY(made.cacheKey() != templateCover.cacheKey());
     QCOMPARE(screen->selectedTemplate()->bookCover().cacheKey(), made.cacheKey());
 
