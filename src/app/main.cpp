@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "SelfDrive.h"
 #include "shell/AppVersion.h"
 #include "shell/HomeLock.h"
 #include "shell/LaunchOptions.h"
@@ -102,9 +103,15 @@ int main(int argc, char **argv) {
   setResourceFolder(findResourceFolder(QApplication::applicationDirPath()));
 
   NotePageController::registerScreen();
+  if (options->selfDriveSeed)
+    SelfDrive::reportWrites();
   AppDelegate delegate;
   delegate.didFinishLaunchingWithOptions(*options);
   if (!options->screenshotPath.isEmpty())
     takeScreenshotWhenShown(delegate, options->screenshotPath);
+  if (options->selfDriveSeed) {
+    delegate.window()->resize(QNWindow::pointSize);
+    new SelfDrive(delegate, *options->selfDriveSeed);
+  }
   return app.exec();
 }

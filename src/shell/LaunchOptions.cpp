@@ -37,7 +37,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
   const QCommandLineOption updateService(QStringLiteral("update-service"),
                                          QStringLiteral("Address of the update-check service."),
                                          QStringLiteral("url"));
-  parser.addOptions({home, screenshot, notebook, push, pushService, updateService});
+  const QCommandLineOption selfDrive(
+      QStringLiteral("self-drive"),
+      QStringLiteral("For testing: draw, type, turn pages and save without end, reporting every "
+                     "save on stderr; <seed> picks the moves."),
+      QStringLiteral("seed"));
+  parser.addOptions({home, screenshot, notebook, push, pushService, updateService, selfDrive});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
     return std::nullopt;
@@ -52,6 +57,14 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     options.openNotebook = parser.value(notebook).toInt(&number);
     if (!number || options.openNotebook < 1) {
       *error = QStringLiteral("not a notebook number (1 is the first): ") + parser.value(notebook);
+      return std::nullopt;
+    }
+  }
+  if (parser.isSet(selfDrive)) {
+    bool number = false;
+    options.selfDriveSeed = parser.value(selfDrive).toUInt(&number);
+    if (!number) {
+      *error = QStringLiteral("not a seed (a whole number): ") + parser.value(selfDrive);
       return std::nullopt;
     }
   }

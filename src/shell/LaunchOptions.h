@@ -16,6 +16,10 @@ struct LaunchOptions {
   QByteArray pushPayload;  // --push JSON: hand a payload to the running instance
   QUrl pushServiceAddress; // --push-service URL
   QUrl updateCheckAddress; // --update-service URL
+  // --self-drive SEED: for tests that stop the program at random moments, it
+  // draws, types, turns pages and saves on its own without end, printing the
+  // start and end of every save on stderr; the seed picks the moves.
+  std::optional<quint32> selfDriveSeed;
   QString help;            // --help: the text to print before quitting
 
   // The options of arguments (the first is the program); nothing, with the
