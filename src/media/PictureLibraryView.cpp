@@ -7,8 +7,10 @@
 #include "common/QNButton.h"
 
 #include <QFileDialog>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QGraphicsView>
 #include <QImageReader>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
@@ -214,7 +216,10 @@ void PictureLibraryView::chooseOtherPicture() {
     if (PictureFolder::hasPictureSuffix(QStringLiteral("x.") + QString::fromLatin1(format)))
       patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
   }
-  m_dialog = new QFileDialog(nullptr, localizedString(QStringLiteral("Other Folder")), m_folder,
+  // Over the window that shows the grid, so that it opens there and stays above it.
+  QWidget *window =
+      scene() && !scene()->views().isEmpty() ? scene()->views().first()->window() : nullptr;
+  m_dialog = new QFileDialog(window, localizedString(QStringLiteral("Other Folder")), m_folder,
                              localizedString(QStringLiteral("Pictures")) + QStringLiteral(" (") +
                                  patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
   m_dialog->setFileMode(QFileDialog::ExistingFile);

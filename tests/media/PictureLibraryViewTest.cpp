@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSettings>
@@ -156,6 +157,33 @@ private Q_SLOTS:
     QCOMPARE(picks.first().at(1).toString(), chosen);
     QCOMPARE(picture.size(), picked);
     QVERIFY(near(picture.pixelColor(picture.width() / 2, picture.height() / 2), Qt::blue));
+  }
+
+  // "Other Folder" opens the desktop's file dialog; the picture chosen there is picked.
+  void otherFolderPicksThroughFileDialog() {
+    PictureFiles shown;
+    shown.addPicture("near.png", Qt::red, 5);
+    PictureFiles elsewhere;
+    const QString chosen = elsewhere.addPicture("far.png", Qt::green, 5);
+    SceneHarness window;
+    auto *grid = new PictureLibraryView;
+    grid->resize(320, 436);
+    window.scene.addItem(grid);
+    QSignalSpy loaded(grid, &PictureLibraryView::thumbnailsLoaded);
+    grid->setFolder(shown.folder.path());
+    QVERIFY(loaded.wait(10000));
+    QSignalSpy picks(grid, &PictureLibraryView::picked);
+    QNButton *other = grid->otherFolderButton();
+    window.tap(other->mapToScene(other->boundingRect().center()));
+    auto *dialog = window.view.findChild<QFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(QDir(dialog->directory()).absolutePath(), QDir(shown.folder.path()).absolutePath());
+    dialog->selectFile(chosen);
+    static_cast<QDialog *>(dialog)->accept();
+    QVERIFY(picks.wait(10000));
+    QCOMPARE(picks.first().at(1).toString(), chosen);
+    QVERIFY(near(picks.first().at(0).value<QImage>().pixelColor(10, 10), Qt::green));
   }
 
   // What cannot be decoded safely is refused, without a pick.
