@@ -4,7 +4,6 @@
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
-#include "store/StoredPicture.h"
 #include "store/WidgetData.h"
 
 #include <QCryptographicHash>
@@ -18,24 +17,6 @@
 namespace {
 QByteArray nested(const QByteArray &open, const QByteArray &close, int depth) {
   return open.repeated(depth) + close.repeated(depth);
-}
-
-// The header alone of a 24-bit BMP picture of that size.
-QByteArray bmpHeader(qint32 width, qint32 height) {
-  QByteArray header(54, '\0');
-  const auto put = [&header](int at, qint32 value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-      header[at + i] = char((value >> (8 * i)) & 0xff);
-  };
-  header[0] = 'B';
-  header[1] = 'M';
-  put(10, 54, 4); // pixels start after the header
-  put(14, 40, 4); // info header size
-  put(18, width, 4);
-  put(22, height, 4);
-  put(26, 1, 2);  // planes
-  put(28, 24, 2); // bits a pixel
-  return header;
 }
 
 QByteArray plist(const QByteArray &body) {
@@ -137,9 +118,8 @@ private Q_SLOTS:
     StoreFixture::writeText(good + "/nested.json", nested("[", "]", 100000));
     QDir().mkpath(good + "/src");
     // Pictures whose headers declare enormous sizes.
-    StoreFixture::writeText(good + "/src/sketchImage_climbs", bmpHeader(20000, 20000));
-    StoreFixture::writeText(notes + "/picture/sketchImage_big", bmpHeader(20000, 20000));
-    StoreFixture::writeText(good + "/src/thumb_climbs", "P5\n100000 100000\n255\nxxxx");
+    StoreFixture::writeText(good + "/src/sketchImage_climbs", "P6\n20000 20000\n255\n");
+    StoreFixture::writeText(good + "/src/thumb_climbs", "P5\n9000 10\n255\nxxxx");
     link(outside + "/picture.png", good + "/src/thumb_linked");
     link(outside + "/picture.png", good + "/src/sketchImage_linked");
     // A notebook folder that is a link out, and one whose resource folder is.
@@ -177,8 +157,6 @@ private Q_SLOTS:
       manager.doSave();
       while (manager.count() > 0)
         manager.removeBookAtIndex(0);
-      // Pictures are read from their headers' sizes up.
-      QVERIFY(StoredPicture::read(notes + "/picture/sketchImage_big").isNull());
       logged = MessageLog::lines();
     }
 
@@ -187,8 +165,8 @@ private Q_SLOTS:
     for (const QString &line : std::as_const(logged))
       QVERIFY2(storeLine.match(line).hasMatch(), qPrintable(line));
     const QString all = logged.join('\n');
-    for (const char *refusal :
-         {"read: not a plain file", "read: too large", "catalogue: entry skipped", "page: parse"})
+    for (const char *refusal : {"read: not a plain file", "read: too large", "picture: too large",
+                                "catalogue: entry skipped", "page: parse"})
       QVERIFY2(all.contains(QLatin1String(refusal)), refusal);
   }
 };
