@@ -6,6 +6,46 @@
 #include "common/StagedWrite.h"
 
 #include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// Moves from over to. Where a rename cannot (another file system, as a
+// maker's file may lie on), the bytes are copied into a file beside to,
+// flushed and renamed over it, then from is removed: readers of to see the
+// old file or the whole new one, never a part.
+bool moveIntoPlace(const QString &from, const QString &to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    return true;
+  if (errno != EXDEV) {
+    QUILL_LOG_ERROR("rename into place", "file", errno, to);
+    return false;
+  }
+  QFile source(from);
+  QSaveFile target(to);
+  if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    QUILL_LOG_ERROR("copy into place", "file", target.error(), from + " -> " + to);
+    return false;
+  }
+  char buffer[1 << 16];
+  while (!source.atEnd()) {
+    const qint64 read = source.read(buffer, sizeof buffer);
+    if (read < 0 || target.write(buffer, read) != read) {
+      QUILL_LOG_ERROR("copy into place", "file", target.error(), from + " -> " + to);
+      target.cancelWriting();
+      return false;
+    }
+  }
+  if (!target.flush() || ::fsync(target.handle()) != 0 || !target.commit()) {
+    QUILL_LOG_ERROR("copy into place", "file", target.error(), to);
+    return false;
+  }
+  QFile::remove(from);
+  return true;
+}
+} // namespace
 
 PageSaveJob::Result PageSaveJob::run() const {
   Result result;
@@ -23,6 +63,8 @@ PageSaveJob::Result PageSaveJob::run() const {
     const bool thumbWritten = StoredPicture::writeJpeg(thumbPath, thumb);
     if (thumbWritten)
       result.written.append(thumbPath);
+    else
+      QFile::remove(thumbPath); // a stale thumbnail would pass for a current one
     complete = thumbWritten && complete;
   }
   deleteFiles(result);
@@ -34,14 +76,14 @@ bool PageSaveJob::writeWidgetFiles(Result &result) const {
   bool allWritten = true;
   QList<int> failedOwners;
   for (const WidgetFile &file : widgetFiles) {
-    const bool moved = !file.temporary.isEmpty() && QFile::exists(file.temporary) &&
-                       moveFileOver(file.temporary, file.target);
+    const bool hasTemporary = !file.temporary.isEmpty() && QFile::exists(file.temporary);
+    const bool moved = hasTemporary && moveIntoPlace(file.temporary, file.target);
     bool written = moved;
     if (!written && !file.data.isEmpty())
       written = writeFileAtomically(file.target, file.data);
     else if (!written && !file.picture.isNull())
       written = StoredPicture::writePng(file.target, file.picture);
-    else if (!written) {
+    else if (!written && !hasTemporary) {
       // Nothing to write it from: the record stays as it is, so the page can still be saved.
       QUILL_LOG_ERROR("page save: widget file missing", "file", 0, file.target);
       continue;

@@ -17,9 +17,11 @@
 // which happens only once the page that no longer lists them is stored.
 class PageSaveJob {
 public:
-  // One file of a widget: the temporary file moved into place when present,
-  // else the data, else the picture as PNG; with none of them the file is
-  // missing and stays so (the save goes on).
+  // One file of a widget: the temporary file moved into place when present
+  // (copied and then removed when it lies on another file system), else the
+  // data, else the picture as PNG; with none of them the file is missing and
+  // stays so (the save goes on). A temporary file that cannot be put in place
+  // with nothing else to write from fails the save, and stays where it is.
   struct WidgetFile {
     int owner = -1; // the caller's number for the widget
     QString target;

@@ -16,6 +16,7 @@
 #include "store/RecordWidgetData.h"
 
 #include <QFile>
+#include <QStorageInfo>
 #include <QTest>
 
 namespace {
@@ -170,6 +171,29 @@ private Q_SLOTS:
     f.tap(middleOf(f, loaded->playButton()));
     runningOutput()->advance(3100);
     verifyStopped(loaded, QStringLiteral("-00:03"));
+  }
+
+  // A maker's file on another file system (no rename reaches across) is
+  // copied whole into the notebook at the save, and the original goes.
+  void storedFromAnotherFileSystem() {
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/quill-take-XXXXXX"));
+    EditorFixture f;
+    f.showNewPage();
+    if (!elsewhere.isValid() ||
+        QStorageInfo(elsewhere.path()).device() == QStorageInfo(f.resourcePath() + "/..").device())
+      QSKIP("no second file system to record on");
+    const QByteArray sound = wavBytes(toneSamples(2, kRate), kRate);
+    const QString path = elsewhere.filePath(QStringLiteral("far.wav"));
+    QVERIFY(writeBytes(path, sound));
+    RecordWidget *widget = placeRecording(f, path, QStringLiteral("Far"));
+    QVERIFY(f.page->savePageData());
+    const QString stored = f.resourcePath() + "/far.wav";
+    QFile file(stored);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), sound);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(widget->recorderFilePath(), stored);
+    QVERIFY(f.fileChanges().contains("ADD far.wav"));
   }
 
   // Deleting stops the sound at once; undo brings the widget back stopped
