@@ -193,7 +193,8 @@ private Q_SLOTS:
 
   void withoutAddressNothingLoads() {
     QPointer<QNImagePreView> preview = new QNImagePreView(manager.get());
-    QVERIFY(!preview->showFromView(new QGraphicsRectItem(0, 0, 10, 10))); // in no scene
+    QGraphicsRectItem offScene(0, 0, 10, 10);
+    QVERIFY(!preview->showFromView(&offScene)); // in no scene
     QVERIFY(preview->showFromView(source));
     animations->advance(QNImagePreView::kFlipMs + 20);
     QVERIFY(!preview->loadingView());
