@@ -63,6 +63,8 @@ PageSaveJob::Result PageSaveJob::run() const {
     const bool thumbWritten = StoredPicture::writeJpeg(thumbPath, thumb);
     if (thumbWritten)
       result.written.append(thumbPath);
+    else
+      QFile::remove(thumbPath); // a stale thumbnail would pass for a current one
     complete = thumbWritten && complete;
   }
   deleteFiles(result);

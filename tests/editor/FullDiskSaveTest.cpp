@@ -121,16 +121,19 @@ private Q_SLOTS:
   void pageSaveSurvivesAFullDisk_data() {
     QTest::addColumn<int>("fullAt");
     QTest::addColumn<bool>("pageStored"); // the new page is in place after the failure
-    QTest::newRow("widget file") << 0 << false;
-    QTest::newRow("sketch") << 1 << false;
-    QTest::newRow("page file") << 2 << false;
-    QTest::newRow("commit marker") << 3 << false;
-    QTest::newRow("catalogue") << 4 << true;
-    QTest::newRow("thumbnail") << 5 << true;
+    QTest::addColumn<bool>("needsSave");  // the page still asks to be saved
+    QTest::newRow("widget file") << 0 << false << true;
+    QTest::newRow("sketch") << 1 << false << true;
+    QTest::newRow("page file") << 2 << false << true;
+    QTest::newRow("commit marker") << 3 << false << true;
+    // The catalogue is written again with the next save of any page.
+    QTest::newRow("catalogue") << 4 << true << false;
+    QTest::newRow("thumbnail") << 5 << true << true;
   }
   void pageSaveSurvivesAFullDisk() {
     QFETCH(int, fullAt);
     QFETCH(bool, pageStored);
+    QFETCH(bool, needsSave);
     ChangedPage c;
     QVERIFY(c.stored);
     const QByteArray oldCatalogue = bytes(NoteBookManager::cataloguePath());
@@ -139,9 +142,7 @@ private Q_SLOTS:
       QuillTest::expectLogLine("write", "No space left on device");
       QVERIFY(!c.f.page->savePageData());
     }
-    // A page not stored still needs saving. One stored whose catalogue or
-    // thumbnail failed reads back as stored: those wait for its next change.
-    QCOMPARE(c.f.page->needSave(), !pageStored);
+    QCOMPARE(c.f.page->needSave(), needsSave);
     // The page file and its sketch change together, and only when all else
     // they need is in place.
     QCOMPARE(bytes(c.page->dataPath()) != c.oldPage, pageStored);
