@@ -94,8 +94,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   mainWindow->makeKeyAndVisible();
   navigation->viewDidAppear(false);
   watchApplicationState();
-  // A start that only writes a picture of the first screen shows it settled.
-  if (options.screenshotPath.isEmpty())
+  // A start that only writes a picture of the first screen shows it settled;
+  // one that drives itself gets to work at once.
+  if (options.screenshotPath.isEmpty() && !options.selfDriveSeed)
     root->beginSplash();
   else
     root->skipSplash();

@@ -7,6 +7,7 @@
 #include "common/QNButton.h"
 
 #include <QCamera>
+#include <QCameraDevice>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -48,8 +49,16 @@ bool CameraCaptureView::isActive() const {
 void CameraCaptureView::start() {
   if (m_camera || !VideoInputs::available())
     return;
+  // The input may have gone since the camera was offered; a camera without a
+  // device would only fail inside the media backend.
+  const QCameraDevice device = QMediaDevices::defaultVideoInput();
+  if (device.isNull()) {
+    QUILL_LOG_ERROR("camera: start", "QMediaDevices", 0, "no video input");
+    Q_EMIT failed(QStringLiteral("no video input"));
+    return;
+  }
   m_session = std::make_unique<QMediaCaptureSession>();
-  m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
+  m_camera = std::make_unique<QCamera>(device);
   m_capture = std::make_unique<QImageCapture>();
   m_sink = std::make_unique<QVideoSink>();
   m_session->setCamera(m_camera.get());

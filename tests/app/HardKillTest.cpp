@@ -28,7 +28,7 @@ namespace {
 // Kills a run of the test makes; QUILL_HARD_KILLS asks for more.
 int killCount() {
   const int asked = qEnvironmentVariableIntValue("QUILL_HARD_KILLS");
-  return asked > 0 ? asked : 9;
+  return asked > 0 ? asked : 15;
 }
 
 bool isCatalogue(const QString &path) {
@@ -48,14 +48,17 @@ struct DriveLog {
   QElapsedTimer saveClock;
   qint64 longestSaveMs = 0;
   QByteArray pending; // a line not yet whole
+  QByteArray tail;    // the end of what the run printed, to show on a failure
 
   void beginRun() {
     insideSave = false;
     openWrites.clear();
     saves = failedSaves = failedWrites = catalogueWritesBegun = 0;
     pending.clear();
+    tail.clear();
   }
   void read(const QByteArray &output) {
+    tail = (tail + output).right(3000);
     pending += output;
     const qsizetype end = pending.lastIndexOf('\n');
     if (end < 0)
@@ -207,16 +210,16 @@ private Q_SLOTS:
         const int nth = 1 + int(random.bounded(2));
         QVERIFY2(
             readUntil(QDeadlineTimer(30000), [&] { return log.saves + log.insideSave >= nth; }),
-            log.pending.constData());
+            log.tail.constData());
         const qint64 within = std::max<qint64>(log.longestSaveMs, 100);
         readUntil(QDeadlineTimer(random.bounded(within)), never);
       } else if (when == KillAt::InCatalogueWrite) {
         QVERIFY2(readUntil(QDeadlineTimer(30000), [&] { return log.catalogueWritesBegun > 0; }),
-                 log.pending.constData());
+                 log.tail.constData());
       } else {
         readUntil(QDeadlineTimer(int(random.bounded(2500))), never);
       }
-      QVERIFY2(quill.state() == QProcess::Running, log.pending.constData());
+      QVERIFY2(quill.state() == QProcess::Running, log.tail.constData());
       ::kill(pid_t(quill.processId()), SIGKILL);
       QVERIFY(quill.waitForFinished(10000));
       log.read(quill.readAllStandardError() + '\n');

@@ -5,6 +5,7 @@
 #include "common/FolderPaths.h"
 #include "common/QNButton.h"
 #include "common/ZoomableImageView.h"
+#include "media/CameraCaptureView.h"
 #include "media/ImageFilterViewController.h"
 #include "media/ImagePickerController.h"
 #include "media/PictureLibraryView.h"
@@ -22,8 +23,10 @@
 #include "store/NoteBookManager.h"
 #include "store/StoredPicture.h"
 
+#include <QCameraDevice>
 #include <QDateTime>
 #include <QGraphicsTextItem>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
@@ -164,6 +167,17 @@ private Q_SLOTS:
       QVERIFY(preview->cameraButton()->isVisible());
       QCOMPARE(preview->cameraButton()->pos().y(), 5.0);
       QCOMPARE(albumTop, 5.0 + preview->cameraButton()->size().height());
+      // The camera button opens the picker on the camera's screen (this machine's
+      // camera is only pretended: there is no device to start).
+      if (QMediaDevices::defaultVideoInput().isNull())
+        QuillTest::expectLogLine("camera: start", "no video input");
+      fixture.input.click(centreOf(preview->cameraButton()));
+      fixture.wait(kFadeMs);
+      ImagePickerController *picker = preview->imagePicker();
+      QVERIFY(picker);
+      QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::Camera);
+      QCOMPARE(picker->topViewController(), picker->cameraView());
+      QVERIFY(picker->cameraView()->isVisible());
     } else {
       QCOMPARE(albumTop, 5.0);
       // Nothing at the camera's place opens a camera.
