@@ -21,6 +21,9 @@
 #include "common/QNButton.h"
 #include "common/UsageAnalytics.h"
 #include "common/ViewHelpers.h"
+#include "shelf/PagePreviewController.h"
+#include "shelf/PageThumbnailCache.h"
+#include "shelf/SlideNavigationControl.h"
 #include "shell/QNNavigationController.h"
 #include "shell/QNNavigationItem.h"
 #include "shell/ScreenRegistry.h"
@@ -43,6 +46,9 @@
 namespace {
 const QString kPageName = QStringLiteral("打开笔记本");
 constexpr QRectF kPageFrame(0, 4, 757, 950);
+// The page strip: 20 points wide at the right edge, 80 points clear of the top and bottom.
+constexpr qreal kStripWidth = 20;
+constexpr qreal kStripMargin = 80;
 
 NoteBookManager &catalogue() {
   return NoteBookManager::sharedNoteBookManager();
@@ -58,6 +64,8 @@ NotePageController::NotePageController(QGraphicsItem *parent)
     : BaseViewController(parent), m_scrollView(new QGraphicsWidget(this)),
       m_content(new QGraphicsWidget(m_scrollView)),
       m_pageView(new NotePageView(kPageFrame, m_content)), m_bottomBar(new NotePageBottomBar(this)),
+      m_sliderNavigation(new SlideNavigationControl(this)),
+      m_thumbnails(std::make_unique<PageThumbnailCache>()),
       m_bar(std::make_unique<EditorBar>(qnNavigationItem(), this)),
       m_tools(std::make_unique<EditorToolSession>(m_pageView, this)),
       m_saver(std::make_unique<PageSaver>(m_pageView)),
@@ -66,6 +74,14 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   setFlag(ItemClipsChildrenToShape);
   m_scrollView->setFlag(ItemClipsChildrenToShape);
   m_pageView->setPageDelegate(this);
+  m_sliderNavigation->setZValue(1);
+  m_sliderNavigation->setDelegate(this);
+  m_sliderNavigation->setDataSource(this);
+  connect(m_thumbnails.get(), &PageThumbnailCache::thumbnailLoaded, this,
+          [this](const QString &page) {
+            if (m_book && page == m_book->pageIdentifierAtIndex(m_sliderNavigation->currentIndex()))
+              m_sliderNavigation->updateImage();
+          });
   connect(m_bottomBar, &NotePageBottomBar::nextPage, this, &NotePageController::nextPage);
   connect(m_bottomBar, &NotePageBottomBar::prePage, this, &NotePageController::prePage);
   connect(m_saver.get(), &PageSaver::saveFinished, this, &NotePageController::saveFinished);
@@ -189,9 +205,12 @@ void NotePageController::itemClick(QNButton *button) {
   case kEraserTag:
     choose(RubberTool::sharedRubberTool(), new RubberSettingController);
     break;
+  case kListTag:
+    showPagePreview();
+    break;
   default:
-    // The sticker picker, insert, screenshot, settings, share, page list and
-    // excerpt drawer items are connected by their own screens.
+    // The sticker picker, insert, screenshot, settings, share and excerpt
+    // drawer items are connected by their own screens.
     break;
   }
 }
@@ -201,6 +220,7 @@ void NotePageController::setNoteBook(const std::shared_ptr<NoteBook> &book, int 
     return;
   if (book != m_book) {
     m_book = book;
+    m_thumbnails->setNoteBook(book);
     catalogue().setEditingNote(book);
     setTitle(book->name());
   }
@@ -216,6 +236,8 @@ void NotePageController::setPageIndex(int index) {
     return;
   m_bottomBar->setPageText(QStringLiteral("%1/%2").arg(index + 1).arg(m_book->pageCount()));
   m_book->setCurrentPage(index);
+  m_sliderNavigation->setPageCount(m_book->pageCount());
+  m_sliderNavigation->setIndex(index);
 }
 
 QString NotePageController::pageLabelText() const {
@@ -254,6 +276,41 @@ void NotePageController::prePage() {
     return;
   }
   turnTo(index - 1, prePageButton());
+}
+
+void NotePageController::showPagePreview() {
+  if (!m_book || isTurning() || isSaving())
+    return;
+  m_saver->saveThen([this] {
+    if (QNNavigationController *navigation = qnNavigationController())
+      navigation->pageJump(new PagePreviewController,
+                           QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(m_book)}});
+  });
+}
+
+int NotePageController::navigationControlGetPageCount(SlideNavigationControl *) {
+  return m_book ? m_book->pageCount() : 0;
+}
+
+int NotePageController::navigationControlGetCurrentIndex(SlideNavigationControl *) {
+  return m_book ? m_book->currentPage() : 0;
+}
+
+QImage NotePageController::navigationControlThumbForIndex(SlideNavigationControl *, int index) {
+  const QImage thumb =
+      m_book ? m_thumbnails->thumbnail(m_book->pageIdentifierAtIndex(index)) : QImage();
+  return thumb.isNull() ? artworkImage(QStringLiteral("BG-2_s")) : thumb;
+}
+
+void NotePageController::navigationControlEndDragAtIndex(SlideNavigationControl *control,
+                                                         int index) {
+  if (!m_book || index == m_book->currentPage())
+    return;
+  if (isTurning() || isSaving() || index < 0 || index >= m_book->pageCount()) {
+    control->setIndex(m_book->currentPage());
+    return;
+  }
+  turnTo(index, nullptr);
 }
 
 void NotePageController::showTip(const QString &messageKey) {
@@ -390,6 +447,8 @@ void NotePageController::resizeEvent(QGraphicsSceneResizeEvent *event) {
   m_scrollView->setGeometry(rect());
   m_bottomBar->setGeometry(QRectF(0, size().height() - NotePageBottomBar::kHeight, size().width(),
                                   NotePageBottomBar::kHeight));
+  m_sliderNavigation->setGeometry(QRectF(size().width() - kStripWidth, kStripMargin, kStripWidth,
+                                         std::max(0.0, size().height() - 2 * kStripMargin)));
   QNButton *excerptButton = item(kExcerptTag);
   excerptButton->setPos(size().width() - excerptButton->size().width(), 0);
   m_keyboard->layout();

@@ -5,6 +5,8 @@
 #include "PageCurlView.h"
 #include "PageSaver.h"
 #include "common/NotificationCenter.h"
+#include "shelf/SlideNavigationControlDataSource.h"
+#include "shelf/SlideNavigationControlDelegate.h"
 #include "shell/BaseViewController.h"
 #include "sketch/NoteBookToolDelegate.h"
 
@@ -19,7 +21,9 @@ class KeyboardAvoider;
 class NoteBook;
 class NotePageBottomBar;
 class NotePageView;
+class PageThumbnailCache;
 class QNButton;
+class SlideNavigationControl;
 class QNSwitch;
 class SoundRoutes;
 class QGraphicsObject;
@@ -38,10 +42,14 @@ class QGraphicsObject;
 // quitting waits for a running save and saves once more. Its parts: EditorBar
 // holds the bar items, EditorToolSession the active tool, PageSaver runs the
 // saves, EditorKeys reads the desktop keys and KeyboardAvoider keeps an edited
-// text clear of the keyboard. Main thread.
+// text clear of the keyboard. The list button opens the page preview (after
+// saving); the page strip at the right edge scrubs through the pages with
+// their thumbnails and turns to the page where the drag ends. Main thread.
 class NotePageController : public BaseViewController,
                            public NotePageViewDelegate,
-                           public NoteBookToolDelegate {
+                           public NoteBookToolDelegate,
+                           public SlideNavigationControlDataSource,
+                           public SlideNavigationControlDelegate {
   Q_OBJECT
 public:
   // The bar items' tags.
@@ -71,6 +79,7 @@ public:
   QNButton *nextPageButton() const;
   QNButton *prePageButton() const;
   NotePageBottomBar *bottomBar() const { return m_bottomBar; }
+  SlideNavigationControl *sliderNavigation() const { return m_sliderNavigation; }
   // While the page curl runs.
   bool isTurning() const;
   // From the start of a save under the notice until its result is applied.
@@ -84,6 +93,8 @@ public:
   void back();
   void nextPage();
   void prePage();
+  // The list button: the page preview of the notebook, after saving the page.
+  void showPagePreview();
   // Saves now, waiting for a save that is running: the background and quit path.
   bool savePage();
   // A picture becomes a photo centred on the page; anything else is ignored.
@@ -98,6 +109,12 @@ public:
   void notePageReadOnlyChanged(NotePageView *view, bool readOnly) override;
   // NoteBookToolDelegate
   QGraphicsObject *viewForEdit(NoteBookTool *tool) override;
+  // SlideNavigationControlDataSource
+  int navigationControlGetPageCount(SlideNavigationControl *control) override;
+  int navigationControlGetCurrentIndex(SlideNavigationControl *control) override;
+  QImage navigationControlThumbForIndex(SlideNavigationControl *control, int index) override;
+  // SlideNavigationControlDelegate
+  void navigationControlEndDragAtIndex(SlideNavigationControl *control, int index) override;
 
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
@@ -127,6 +144,8 @@ private:
   QGraphicsWidget *m_content;
   NotePageView *m_pageView;
   NotePageBottomBar *m_bottomBar;
+  SlideNavigationControl *m_sliderNavigation;
+  std::unique_ptr<PageThumbnailCache> m_thumbnails;
   std::unique_ptr<EditorBar> m_bar;
   QPointer<PageCurlView> m_curl;
   std::shared_ptr<NoteBook> m_book;

@@ -146,9 +146,13 @@ QString NotePage::sketchImagePath() const {
 }
 
 QString NotePage::thumbImagePath() const {
-  if (!notebook || !isPlainFileName(id))
+  return notebook ? thumbImagePath(*notebook, id) : QString();
+}
+
+QString NotePage::thumbImagePath(const NoteBook &book, const QString &identifier) {
+  if (!isPlainFileName(identifier))
     return {};
-  return StoreFiles::pathInFolder(notebook->resourcePath(), QLatin1String("thumb_") + id);
+  return StoreFiles::pathInFolder(book.resourcePath(), QLatin1String("thumb_") + identifier);
 }
 
 int NotePage::index() const {

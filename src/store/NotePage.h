@@ -74,6 +74,8 @@ public:
   QString dataPath() const;
   QString sketchImagePath() const;
   QString thumbImagePath() const;
+  // The thumbnail's path for a page identifier, without reading its page file.
+  static QString thumbImagePath(const NoteBook &book, const QString &identifier);
 
   int index() const;
 
