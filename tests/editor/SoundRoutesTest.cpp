@@ -29,6 +29,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +178,12 @@ private Q_SLOTS:
     QVERIFY(back->isPlaying());
     runningOutput()->advance(1000);
     QTRY_COMPARE(back->timeText(), QStringLiteral("-00:02"));
+    QImage shown(768, 1024, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    again.scene.render(&painter);
+    painter.end();
+    QuillTest::keepSnapshot(shown, QStringLiteral("editor-recording"));
   }
 
   // Placing the recording is one step of the page's undo.
