@@ -7,6 +7,7 @@
 #include "common/QNButton.h"
 #include "common/QNCircleProgressView.h"
 #include "common/QNScrollTitleView.h"
+#include "common/ValueAnimation.h"
 #include "media/AudioPlayer.h"
 #include "store/RecordWidgetData.h"
 #include "store/StoreFiles.h"
@@ -15,6 +16,7 @@
 #include <QGraphicsPixmapItem>
 #include <QHash>
 #include <QPainter>
+#include <QVariantAnimation>
 
 namespace {
 constexpr int kTickMs = 100;
@@ -112,8 +114,10 @@ void RecordWidget::build() {
   m_titleView->setFont(labelFont());
   m_titleView->startAnimating();
 
-  m_progressTimer.setInterval(kTickMs);
-  connect(&m_progressTimer, &QTimer::timeout, this, &RecordWidget::updateProgress);
+  m_progressTimer = makeAnimationDelay(kTickMs, this);
+  m_progressTimer->setLoopCount(-1);
+  connect(m_progressTimer, &QVariantAnimation::currentLoopChanged, this,
+          &RecordWidget::updateProgress);
   sizeChanged();
   showRemainingTime();
 }
@@ -185,13 +189,18 @@ void RecordWidget::pausePlay() {
   stopTimer();
 }
 
+bool RecordWidget::isTicking() const {
+  return m_progressTimer->state() == QAbstractAnimation::Running;
+}
+
 void RecordWidget::startTimer() {
-  m_progressTimer.start();
+  m_progressTimer->stop();
+  m_progressTimer->start();
   updateProgress();
 }
 
 void RecordWidget::stopTimer() {
-  m_progressTimer.stop();
+  m_progressTimer->stop();
 }
 
 void RecordWidget::updateProgress() {

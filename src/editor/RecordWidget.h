@@ -2,7 +2,6 @@
 
 #include "NoteBookWidget.h"
 
-#include <QTimer>
 #include <memory>
 
 class AudioPlayer;
@@ -11,6 +10,7 @@ class QNButton;
 class QNCircleProgressView;
 class QNScrollTitleView;
 class RecordWidgetData;
+class QVariantAnimation;
 
 // A sound recording on a page: a round player, always 155 by 155 points, with
 // the recording's title, the time still to play and a progress ring. Its play
@@ -45,7 +45,7 @@ public:
   AudioPlayer *player() const { return m_player.get(); }
   bool isPlaying() const { return m_playing; }
   float progress() const { return m_progress; }
-  bool isTicking() const { return m_progressTimer.isActive(); }
+  bool isTicking() const;
   // The remaining time as the label shows it, "-mm:ss".
   QString timeText() const { return m_timeText; }
   QRectF timeLabelRect() const;
@@ -91,7 +91,8 @@ private:
   QString m_timeText;
   float m_progress = 0;
   bool m_playing = false;
-  QTimer m_progressTimer;
+  // The progress tick, on the animation clock.
+  QVariantAnimation *m_progressTimer = nullptr;
   QGraphicsPixmapItem *m_backgroundView = nullptr;
   QNCircleProgressView *m_progressView = nullptr;
   QNButton *m_deleteBtn = nullptr;

@@ -177,7 +177,8 @@ private Q_SLOTS:
     again.tap(back->playButton());
     QVERIFY(back->isPlaying());
     runningOutput()->advance(1000);
-    QTRY_COMPARE(back->timeText(), QStringLiteral("-00:02"));
+    again.clock.advance(100);
+    QCOMPARE(back->timeText(), QStringLiteral("-00:02"));
     QImage shown(768, 1024, QImage::Format_ARGB32_Premultiplied);
     shown.fill(Qt::white);
     QPainter painter(&shown);
