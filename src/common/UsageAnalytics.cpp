@@ -75,12 +75,23 @@ void UsageAnalytics::append(const QVariantMap &record) {
   QVariantMap line = record;
   line.insert("time", QDateTime::currentSecsSinceEpoch());
   QFile file(path);
-  if (!file.open(QIODevice::Append)) {
+  // Unbuffered, so that a line that does not fit can be taken back at once.
+  if (!file.open(QIODevice::Append | QIODevice::Unbuffered)) {
     QUILL_LOG_ERROR("analytics: open", "file", file.error(), path + ": " + file.errorString());
     return;
   }
-  file.write(QJsonDocument(QJsonObject::fromVariantMap(line)).toJson(QJsonDocument::Compact) +
-             '\n');
+  const QByteArray bytes =
+      QJsonDocument(QJsonObject::fromVariantMap(line)).toJson(QJsonDocument::Compact) + '\n';
+  const qint64 before = file.size();
+  if (const qint64 written = file.write(bytes); written != bytes.size()) {
+    QUILL_LOG_ERROR("analytics: write", "file", file.error(),
+                    QStringLiteral("%1: %2 of %3 bytes written")
+                        .arg(path)
+                        .arg(std::max<qint64>(written, 0))
+                        .arg(bytes.size()));
+    // Part of a line would run into the next one: it is taken back.
+    file.resize(before);
+  }
 }
 
 void UsageAnalytics::setUpdateCheckAddress(const QUrl &address) {
