@@ -21,6 +21,8 @@ SlideBar::SlideBar(QGraphicsItem *parent)
       m_indexLabel(new QGraphicsSimpleTextItem(m_bubble)) {
   setAcceptedMouseButtons(Qt::NoButton);
   m_bubble->setAcceptedMouseButtons(Qt::NoButton);
+  // The bubble's pointer tucks under the knob.
+  m_bubble->setFlag(ItemStacksBehindParent);
   // Its right edge at x = 10 of the knob, centred on the knob's height.
   m_bubble->setGeometry(QRectF(
       QPointF(10 - kBubbleSize.width(), (kSize.height() - kBubbleSize.height()) / 2), kBubbleSize));

@@ -3,6 +3,7 @@
 #include "QuillTest.h"
 #include "SceneInput.h"
 
+#include "common/FolderPaths.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
 #include "shelf/SlideBar.h"
@@ -82,6 +83,8 @@ struct StripScene {
 class SlideNavigationControlTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // The artwork, before any strip is made.
+  void initTestCase() { setResourceFolder(QStringLiteral(QUILL_RESOURCE_DIR)); }
   void init() { QuillTest::failOnUnexpectedWarnings(); }
 
   void knobForPage_data() {
