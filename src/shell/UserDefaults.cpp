@@ -42,8 +42,17 @@ void UserDefaults::setFloat(const QString &key, float value) {
 }
 
 bool UserDefaults::synchronize() {
+  if (failed) {
+    // A QSettings that failed once reports it for good: a fresh one, holding
+    // every value, tries again.
+    auto fresh = std::make_unique<QSettings>(settings->fileName(), QSettings::IniFormat);
+    for (const QString &key : settings->allKeys())
+      fresh->setValue(key, settings->value(key));
+    settings = std::move(fresh);
+  }
   settings->sync();
-  if (settings->status() == QSettings::NoError)
+  failed = settings->status() != QSettings::NoError;
+  if (!failed)
     return true;
   QUILL_LOG_ERROR("defaults: write", "settings", settings->status(), settings->fileName());
   return false;

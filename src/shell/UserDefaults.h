@@ -25,9 +25,11 @@ public:
   void setBool(const QString &key, bool value);
   void setFloat(const QString &key, float value);
 
-  // Writes pending changes to disk (replacing the file whole); false on failure.
+  // Writes pending changes to disk (replacing the file whole); false on
+  // failure, when they stay pending for the next call.
   bool synchronize();
 
 private:
   std::unique_ptr<QSettings> settings;
+  bool failed = false; // QSettings keeps its first error for good
 };
