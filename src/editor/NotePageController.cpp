@@ -353,6 +353,11 @@ void NotePageController::setSaveWorker(SaveWorker worker) {
 }
 
 bool NotePageController::savePage() {
+  // A page deleted in the page preview (this screen waits under it) is not
+  // written back as files of no listed page.
+  const NotePage *shown = m_pageView->notePage();
+  if (m_book && shown && m_book->indexOfPage(*shown) == NoteBook::NotFound)
+    return true;
   return m_saver->saveNow();
 }
 

@@ -1,6 +1,8 @@
 #include "PreviewFixture.h"
 #include "QuillTest.h"
 
+#include "common/ApplicationNotifications.h"
+#include "common/NotificationCenter.h"
 #include "common/QNButton.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
@@ -137,6 +139,27 @@ private Q_SLOTS:
     QVERIFY(fixture.waitForTransition());
     QCOMPARE(shownPage(fixture.editor), fixture.pages[4]);
     QCOMPARE(fixture.editor->pageLabelText(), QStringLiteral("4/4"));
+  }
+
+  // The editor under the preview saves on going to the background; a page
+  // deleted in the preview must not come back as files.
+  void deletedShownPageIsNotSavedAgain() {
+    PreviewFixture fixture(3, 1);
+    PagePreviewController *preview = fixture.openPreview();
+    const auto page = fixture.book->pageWithIdentifer(fixture.pages[1]);
+    const QStringList files{page->dataPath(), page->sketchImagePath(), page->thumbImagePath()};
+    fixture.tapItem(preview->editButton());
+    fixture.tapItem(cellAt(preview, 1)->deleteButton());
+    fixture.wait(kSettleMs);
+    NotificationCenter::defaultCenter().postNotification(
+        kApplicationDidEnterBackgroundNotification);
+    for (const QString &file : files)
+      QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    preview->back();
+    QVERIFY(fixture.waitForTransition());
+    // The page before it is the current one now.
+    QCOMPARE(shownPage(fixture.editor), fixture.pages[0]);
+    QCOMPARE(fixture.editor->pageLabelText(), QStringLiteral("1/2"));
   }
 
   void reorderByHoldAndDrag() {
