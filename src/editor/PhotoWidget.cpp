@@ -20,6 +20,7 @@
 #include "store/StoredPicture.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPainter>
@@ -115,7 +116,11 @@ void PhotoWidget::setNewImage(const QImage &image) {
     return;
   if (m_imageFile.isEmpty())
     m_imageFile = WidgetFileName::newName(QStringLiteral(".png"));
-  StoredPicture::writePng(temporaryPathWithName(m_imageFile), image);
+  // An older picture left in the temporary folder would be saved in place
+  // of this one: without room for this one, the shown picture is saved.
+  if (const QString temporary = temporaryPathWithName(m_imageFile);
+      !StoredPicture::writePng(temporary, image))
+    QFile::remove(temporary);
   m_imageChanged = true;
   showPicture(image);
 }

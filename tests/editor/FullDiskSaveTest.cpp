@@ -5,12 +5,14 @@
 #include "common/FolderPaths.h"
 #include "common/PropertyList.h"
 #include "editor/NotePageView.h"
+#include "editor/PhotoWidget.h"
 #include "editor/TextWidget.h"
 #include "sketch/PenTool.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
 #include "store/PhotoWidgetData.h"
+#include "store/StoredPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +164,30 @@ private Q_SLOTS:
     const std::unique_ptr<NotePage> stored = c.f.reread(c.page->identifier());
     QCOMPARE(stored->widgets().size(), size_t(1));
     QVERIFY(QFile::exists(c.page->thumbImagePath()));
+  }
+
+  // An edited photo that finds no room in the temporary folder is saved as
+  // shown, never as the older picture still waiting there.
+  void photoEditedOnAFullDiskIsSavedAsShown() {
+    EditorFixture f;
+    NotePage *page = f.showNewPage();
+    QImage first(40, 30, QImage::Format_ARGB32_Premultiplied);
+    first.fill(Qt::red);
+    auto *photo = new PhotoWidget(first);
+    f.page->addWidget(photo);
+    QImage edited = first;
+    edited.fill(Qt::blue);
+    photo->setNewImage(first);
+    {
+      DiskFullAt disk(0);
+      QuillTest::expectLogLine("write", "No space left on device");
+      photo->setNewImage(edited);
+    }
+    QVERIFY(f.page->savePageData());
+    const QImage stored = StoredPicture::read(f.resourcePath() + "/" + photo->imageFile())
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(stored.pixelColor(20, 15), QColor(Qt::blue));
+    QVERIFY(page->thumbCached());
   }
 };
 
