@@ -42,9 +42,16 @@ bool EditorKeys::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_saving())
     return true; // the page is being saved: no key reaches it
-  if (event->type() != QEvent::KeyPress || typingInText(m_scene))
+  if (event->type() != QEvent::KeyPress)
     return false;
   auto *key = static_cast<QKeyEvent *>(event);
+  // Dictation goes into the text being edited as well.
+  if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_D)) {
+    Q_EMIT dictate();
+    return true;
+  }
+  if (typingInText(m_scene))
+    return false;
   if (!m_page->isReadOnly() && UndoShortcut::handleKeyPress(*key, *m_page->undoManager()))
     return true;
   if (key->key() == Qt::Key_PageDown)

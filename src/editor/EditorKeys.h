@@ -10,8 +10,9 @@ class QGraphicsScene;
 // The page editor's desktop keys, read on the scene while the editor shows:
 // Page Down and Page Up turn the page, Ctrl+V pastes the clipboard's picture,
 // and on an editable page the undo keys undo and redo; a text being edited
-// keeps its keys. While the page is being saved no key reaches the scene.
-// The page view is not owned. Main thread.
+// keeps its keys. Ctrl+D asks for dictation, while editing a text too. While
+// the page is being saved no key reaches the scene. The page view is not
+// owned. Main thread.
 class EditorKeys : public QObject {
   Q_OBJECT
 public:
@@ -26,6 +27,7 @@ Q_SIGNALS:
   void nextPage();
   void prePage();
   void paste(const QVariant &object);
+  void dictate();
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "NotePageController.h"
 
+#include "DictationRoute.h"
 #include "EditorBar.h"
 #include "EditorKeys.h"
 #include "EditorToolSession.h"
@@ -91,6 +92,8 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   connect(m_keys.get(), &EditorKeys::nextPage, this, &NotePageController::nextPage);
   connect(m_keys.get(), &EditorKeys::prePage, this, &NotePageController::prePage);
   connect(m_keys.get(), &EditorKeys::paste, this, &NotePageController::pasteData);
+  m_dictation = std::make_unique<DictationRoute>(m_pageView);
+  connect(m_keys.get(), &EditorKeys::dictate, m_dictation.get(), &DictationRoute::start);
   m_sounds = std::make_unique<SoundRoutes>(m_pageView, [this] { return isSaving(); });
   setButtons();
   const auto save = [this](const Notification &) { savePage(); };
@@ -423,6 +426,7 @@ void NotePageController::viewWillAppear(bool animated) {
 
 void NotePageController::viewDidAppear(bool animated) {
   m_keys->watch(scene());
+  m_dictation->setListening(true);
   m_sounds->watch(scene());
   BaseViewController::viewDidAppear(animated);
 }
@@ -431,6 +435,7 @@ void NotePageController::viewWillDisappear(bool animated) {
   UsageAnalytics::shared().endLogPageView(kPageName);
   m_keyboard->stop();
   m_keys->watch(nullptr);
+  m_dictation->setListening(false);
   m_sounds->watch(nullptr);
   setSelectedItem(nullptr);
   setCurrentTool(nullptr);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class DictationRoute;
 class EditorKeys;
 class EditorToolSession;
 class KeyboardAvoider;
@@ -153,6 +154,7 @@ private:
   std::unique_ptr<PageSaver> m_saver;
   std::unique_ptr<KeyboardAvoider> m_keyboard;
   std::unique_ptr<EditorKeys> m_keys;
+  std::unique_ptr<DictationRoute> m_dictation;
   std::unique_ptr<SoundRoutes> m_sounds;
   std::vector<NotificationObservation> m_appObservations;
 };

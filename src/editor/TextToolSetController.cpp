@@ -3,23 +3,37 @@
 #include "StyledTextDocument.h"
 #include "TextSampleView.h"
 #include "TextTool.h"
+#include "common/ImageHelpers.h"
+#include "media/VoiceRecognizeView.h"
 #include "sketch/InkPalette.h"
 #include "sketch/PanelButton.h"
+#include "sketch/PopoverItem.h"
 #include "sketch/SketchArtwork.h"
 
 #include <QBrush>
 #include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
+#include <QPainter>
 
 namespace {
 constexpr int kSampleTag = 101;
 constexpr std::array<int, 8> kSampleSizes{9, 12, 15, 17, 20, 22, 24, 27};
 const QColor kIdleSample(90, 90, 90);
+constexpr QRectF kMicrophoneFrame(360, 8, 32, 32);
 
 QFont systemFont(qreal pointSize) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(pointSize);
   return font;
+}
+
+// The picture faded, as a held button shows it.
+QImage pressedPicture(QImage picture) {
+  picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&picture);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.fillRect(picture.rect(), QColor(0, 0, 0, 110));
+  return picture;
 }
 } // namespace
 
@@ -44,6 +58,15 @@ TextToolSetController::TextToolSetController(QGraphicsItem *parent)
   m_preview->setBackgroundPattern(SketchArtwork::picture(QStringLiteral("settings_preview_bg")));
   m_preview->setSampleColor(m_textColor);
   m_preview->setSampleFont(m_textFont);
+  m_microphone = new PanelButton(kMicrophoneFrame, this);
+  const QImage microphone = artworkImage(QStringLiteral("tool_dictation"));
+  m_microphone->setBackgroundPictures(QPixmap::fromImage(microphone),
+                                      QPixmap::fromImage(pressedPicture(microphone)));
+  // Dictation comes to the editor on screen, which follows the overlay's announcement.
+  connect(m_microphone, &PanelButton::clicked, this, [] {
+    PopoverItem::sharedPopover()->dismiss(true);
+    VoiceRecognizeView::sharedVoiceRecognizeView()->show();
+  });
 
   addSeparator(y1 + 100);
   const qreal y2 = y1 + 110;
@@ -101,6 +124,15 @@ void TextToolSetController::fontSelected(PanelButton *button) {
     return;
   m_textFont = systemFont(kTextSizes[tag - 200]);
   m_preview->setSampleFont(m_textFont);
+  m_microphone = new PanelButton(kMicrophoneFrame, this);
+  const QImage microphone = artworkImage(QStringLiteral("tool_dictation"));
+  m_microphone->setBackgroundPictures(QPixmap::fromImage(microphone),
+                                      QPixmap::fromImage(pressedPicture(microphone)));
+  // Dictation comes to the editor on screen, which follows the overlay's announcement.
+  connect(m_microphone, &PanelButton::clicked, this, [] {
+    PopoverItem::sharedPopover()->dismiss(true);
+    VoiceRecognizeView::sharedVoiceRecognizeView()->show();
+  });
   TextTool::sharedTextTool()->setFont(m_textFont);
   setSelectedSizeBtn(button);
 }

@@ -13,7 +13,8 @@ class TextSampleView;
 // The text settings panel (400 by 240): the ten colour swatches, a preview
 // (tag 100) and eight size buttons (tags 200 to 207, sizes 12 to 72). Its
 // colour and font are copied from the shared text tool when it is made, and
-// every choice goes straight to the tool (and so to the active text box).
+// every choice goes straight to the tool (and so to the active text box). The
+// microphone at the top right closes the panel and opens dictation.
 class TextToolSetController : public SettingPanel {
   Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
   TextSampleView *preview() const { return m_preview; }
   PanelButton *swatch(int index) const { return m_swatches.at(index); }
   PanelButton *textSizeButton(int tag) const;
+  PanelButton *microphoneButton() const { return m_microphone; }
 
   void colorSelected(PanelButton *swatch);
   void fontSelected(PanelButton *button);
@@ -40,6 +42,7 @@ private:
   QColor m_textColor;
   QFont m_textFont;
   TextSampleView *m_preview = nullptr;
+  PanelButton *m_microphone = nullptr;
   std::array<PanelButton *, 10> m_swatches{};
   std::array<PanelButton *, 8> m_sizeButtons{};
 };

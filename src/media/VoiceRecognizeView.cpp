@@ -41,7 +41,6 @@ VoiceRecognizeView *VoiceRecognizeView::sharedVoiceRecognizeView() {
 VoiceRecognizeView::VoiceRecognizeView() : m_dialog(new ListeningDialog(this)) {
   // The application takes it down at its end, so the recogniser's thread ends cleanly.
   setParent(QCoreApplication::instance());
-  setFlags(ItemIsPanel | ItemIsFocusable);
   setZValue(kOverlayZ);
   connect(m_dialog, &ListeningDialog::doneClicked, this, &VoiceRecognizeView::finish);
   connect(m_dialog, &ListeningDialog::cancelClicked, this, &VoiceRecognizeView::cancel);
@@ -106,8 +105,14 @@ void VoiceRecognizeView::show() {
   setPos(m_bounds.topLeft());
   setOpacity(1);
   setVisible(true);
-  grabKeyboard(); // silent when this view already holds the keyboard
-  m_holdsKeyboard = true;
+  // The last filter installed is asked first, so the keys stop here before the
+  // scene's other readers (the editor's keys) or its focused text see them.
+  window->installEventFilter(this);
+  m_keysOf = window;
+  // Taps on the overlay take the focus from a text being edited; it gets it
+  // back when the overlay goes, for the words to come and the typing after.
+  if (QGraphicsItem *focused = window->focusItem())
+    m_focusBefore = focused->toGraphicsObject();
   pop();
 }
 
@@ -196,9 +201,13 @@ void VoiceRecognizeView::end(int error) {
 void VoiceRecognizeView::dismissAnimated(bool animated) {
   if (!scene())
     return;
-  if (m_holdsKeyboard)
-    ungrabKeyboard();
-  m_holdsKeyboard = false;
+  if (m_keysOf) {
+    m_keysOf->removeEventFilter(this);
+    if (m_focusBefore && m_focusBefore->scene() == m_keysOf && !m_keysOf->focusItem())
+      m_focusBefore->setFocus(Qt::OtherFocusReason);
+  }
+  m_keysOf.clear();
+  m_focusBefore.clear();
   const auto remove = [this] {
     if (scene())
       scene()->removeItem(this);
@@ -224,18 +233,22 @@ void VoiceRecognizeView::stopFade() {
   m_fade.clear();
 }
 
-bool VoiceRecognizeView::sceneEvent(QEvent *event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-    return QGraphicsObject::sceneEvent(event);
+bool VoiceRecognizeView::eventFilter(QObject *watched, QEvent *event) {
+  const QEvent::Type type = event->type();
+  if (watched != m_keysOf || (type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+                              type != QEvent::ShortcutOverride && type != QEvent::InputMethod))
+    return false;
   // Keys stay here while the overlay shows: Return finishes, Escape cancels.
-  if (event->type() == QEvent::KeyPress) {
+  if (type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
       finish();
     else if (key == Qt::Key_Escape)
       cancel();
   }
-  event->accept();
+  // A shortcut override is left unaccepted: the application's own shortcuts work.
+  if (type != QEvent::ShortcutOverride)
+    event->accept();
   return true;
 }
 

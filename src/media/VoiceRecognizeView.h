@@ -12,6 +12,7 @@
 class AudioCapture;
 class ListeningDialog;
 class QAbstractAnimation;
+class QGraphicsScene;
 class RecognizeViewDelegate;
 class SpeechRecognizer;
 
@@ -70,7 +71,7 @@ public:
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
-  bool sceneEvent(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
@@ -95,7 +96,10 @@ private:
   RecognizeViewDelegate *m_delegate = nullptr;
   QPointer<QAbstractAnimation> m_pop;
   QPointer<QAbstractAnimation> m_fade;
-  bool m_holdsKeyboard = false;
+  // The scene whose keys the overlay holds while shown.
+  QPointer<QGraphicsScene> m_keysOf;
+  // What had the keyboard focus in it before.
+  QPointer<QGraphicsObject> m_focusBefore;
   QRectF m_bounds{0, 0, 768, 1024};
   State m_state = State::Idle;
 };
