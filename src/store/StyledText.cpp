@@ -1,5 +1,7 @@
 #include "StyledText.h"
 
+#include "StoreFiles.h"
+
 #include "common/DiagnosticLog.h"
 #include "common/PropertyList.h"
 
@@ -92,7 +94,14 @@ StyledText StyledText::fromPropertyList(const QVariant &value) {
 }
 
 StyledText StyledText::read(const QString &path) {
-  return fromPropertyList(PropertyList::read(path));
+  // A widget's file in a notes folder: only a plain file of bounded size.
+  QByteArray bytes;
+  if (!StoreFiles::readFile(path, &bytes))
+    return {};
+  const QVariant value = PropertyList::fromData(bytes);
+  if (!value.isValid())
+    QUILL_LOG_ERROR("property list: parse", "plist", 0, path + " is empty or not a property list");
+  return fromPropertyList(value);
 }
 
 bool StyledText::write(const QString &path) const {

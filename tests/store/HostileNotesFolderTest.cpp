@@ -4,6 +4,7 @@
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
+#include "store/StyledText.h"
 #include "store/WidgetData.h"
 
 #include <QCryptographicHash>
@@ -112,9 +113,15 @@ private Q_SLOTS:
         R"({"className":"TextWidgetData","center":[1],"size":"x","textName":"/etc/passwd"},)"
         R"({"className":"RecordWidgetData","recordPath":"..","title":7},)"
         R"({"className":7},"text",null,[[[]]]]})");
-    QFile huge(good + "/huge.json");
-    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30)); // sparse
-    huge.close();
+    for (const QString &name : {good + "/huge.json", good + "/src/big.plist"}) {
+      QFile huge(name);
+      QDir().mkpath(QFileInfo(name).path());
+      QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(3) << 30)); // sparse
+    }
+    StoreFixture::writeText(
+        outside + "/text.plist",
+        plist("<array><dict><key>text</key><string>secret</string></dict></array>"));
+    link(outside + "/text.plist", good + "/src/linked.plist");
     StoreFixture::writeText(good + "/nested.json", nested("[", "]", 100000));
     QDir().mkpath(good + "/src");
     // Pictures whose headers declare enormous sizes.
@@ -154,6 +161,9 @@ private Q_SLOTS:
         book->addPage(fresh);
         book->removepageAtIndex(0);
       }
+      // Text widgets' files, as a text box reads them.
+      for (const char *name : {"big.plist", "linked.plist"})
+        QVERIFY(StyledText::read(good + "/src/" + name).runs.isEmpty());
       manager.doSave();
       while (manager.count() > 0)
         manager.removeBookAtIndex(0);
