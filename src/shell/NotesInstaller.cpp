@@ -44,6 +44,9 @@ void NotesInstaller::installForVersion(float version) {
 
 bool NotesInstaller::initApp() {
   QDir().mkpath(libraryDirectory());
+  // An empty notes folder holds nothing of the user's (a start stopped before
+  // its install can leave one): it makes way. A folder with anything in it stays.
+  QDir().rmdir(notesPath());
   if (!copyFolder(shippedNotesPath(), notesPath()))
     return false;
   defaults.setBool(appInitedKey, true);

@@ -69,12 +69,21 @@ private Q_SLOTS:
     QCOMPARE(stored.floatForKey("bundleVersion"), 1.3f);
   }
 
-  void firstRunCopyOverExistingNotesFails() {
+  void firstRunOverAnEmptyNotesFolderInstalls() {
     QVERIFY(QDir().mkpath(notes("")));
+    UserDefaults defaults;
+    NotesInstaller(defaults).installForVersion(1.3f);
+    QCOMPARE(listedIdentifiers(), QStringList{tutorial});
+    QCOMPARE(UserDefaults().boolForKey("appInited"), true);
+  }
+
+  void firstRunCopyOverExistingNotesFails() {
+    QVERIFY(QDir().mkpath(notes("mine")));
     QuillTest::expectLogLine("folder copy: target", "/Library/Notes already exists");
     UserDefaults defaults;
     NotesInstaller(defaults).installForVersion(1.3f);
     QCOMPARE(UserDefaults().boolForKey("appInited"), false);
+    QVERIFY(QFileInfo(notes("mine")).isDir());
     QVERIFY(!QFile::exists(notes("NoteBooks.plist")));
     QVERIFY(!QFile::exists(libraryPathWithName(".Notes.partial")));
   }
