@@ -20,7 +20,7 @@ struct LaunchOptions {
   // draws, types, turns pages and saves on its own without end, printing the
   // start and end of every save on stderr; the seed picks the moves.
   std::optional<quint32> selfDriveSeed;
-  QString help;            // --help: the text to print before quitting
+  QString help; // --help: the text to print before quitting
 
   // The options of arguments (the first is the program); nothing, with the
   // reason in error, when they are wrong.
