@@ -4,12 +4,15 @@
 #include "EditorBar.h"
 #include "EditorKeys.h"
 #include "EditorToolSession.h"
+#include "InsertController.h"
 #include "KeyboardAvoider.h"
 #include "NotePageBottomBar.h"
 #include "NotePageView.h"
 #include "PageCurlView.h"
 #include "PageSaver.h"
 #include "PhotoWidget.h"
+#include "SaveController.h"
+#include "SetupController.h"
 #include "SoundRoutes.h"
 #include "TextTool.h"
 #include "TextToolSetController.h"
@@ -211,8 +214,21 @@ void NotePageController::itemClick(QNButton *button) {
   case kListTag:
     showPagePreview();
     break;
+  case kInsertTag: {
+    auto *menu = new InsertController;
+    menu->setButton(button);
+    menu->setNotePageController(this);
+    showPanel(menu);
+    break;
+  }
+  case kSettingsTag: {
+    auto *menu = new SaveController;
+    menu->setNotepageController(this);
+    showPanel(menu);
+    break;
+  }
   default:
-    // The sticker picker, insert, screenshot, settings, share and excerpt
+    // The sticker picker, screenshot, share and excerpt
     // drawer items are connected by their own screens.
     break;
   }
@@ -362,6 +378,24 @@ bool NotePageController::savePage() {
   if (m_book && shown && m_book->indexOfPage(*shown) == NoteBook::NotFound)
     return true;
   return m_saver->saveNow();
+}
+
+void NotePageController::saveUnderNotice() {
+  if (!isTurning() && !isSaving())
+    m_saver->saveThen([] {});
+}
+
+void NotePageController::setup() {
+  if (!m_book || !scene())
+    return;
+  auto *panel = new SetupController;
+  panel->setNoteBook(m_book);
+  connect(panel, &SetupController::doneWithBook, this,
+          [this](SetupController *, const NoteBookPtr &book) {
+            if (book == m_book)
+              setTitle(book->name());
+          });
+  panel->popView(scene());
 }
 
 void NotePageController::back() {

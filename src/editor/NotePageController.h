@@ -98,6 +98,11 @@ public:
   void showPagePreview();
   // Saves now, waiting for a save that is running: the background and quit path.
   bool savePage();
+  // The save menu's "SAVE": the page's save under the "SAVING" notice.
+  void saveUnderNotice();
+  // The notebook's settings panel; DONE renames the notebook and the title.
+  void setup();
+  SoundRoutes *soundRoutes() const { return m_sounds.get(); }
   // A picture becomes a photo centred on the page; anything else is ignored.
   void pasteData(const QVariant &object);
   // The template screen's choice of a background file: a picture becomes the

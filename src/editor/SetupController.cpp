@@ -1,0 +1,205 @@
+#include "SetupController.h"
+
+#include "common/ImageHelpers.h"
+#include "common/Localization.h"
+#include "common/QNButton.h"
+#include "store/NoteBook.h"
+#include "store/NoteBookManager.h"
+
+#include <QFont>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QTextDocument>
+#include <QVariantAnimation>
+
+namespace {
+const QColor kGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
+constexpr qreal kSide = 35;
+constexpr qreal kCap = 5;
+constexpr qreal kBackdropZ = 900;
+
+QGraphicsSimpleTextItem *label(const QString &text, const QRectF &frame, Qt::Alignment align,
+                               QGraphicsItem *parent) {
+  auto *item = new QGraphicsSimpleTextItem(text, parent);
+  QFont font;
+  font.setPixelSize(20);
+  item->setFont(font);
+  item->setBrush(kGrey);
+  const QRectF shown = item->boundingRect();
+  const qreal x = align & Qt::AlignHCenter ? frame.center().x() - shown.width() / 2 : frame.left();
+  item->setPos(x, frame.center().y() - shown.height() / 2);
+  return item;
+}
+
+void drawStretched(QPainter *painter, const QImage &picture, const QRectF &target) {
+  if (picture.isNull())
+    return;
+  // Stretch the middle; keep the caps.
+  const qreal r = picture.devicePixelRatio();
+  const QSizeF size = picture.size() / r;
+  const qreal c = kCap;
+  const qreal xs[] = {0, c, size.width() - c, size.width()};
+  const qreal ys[] = {0, c, size.height() - c, size.height()};
+  const qreal xt[] = {target.left(), target.left() + c, target.right() - c, target.right()};
+  const qreal yt[] = {target.top(), target.top() + c, target.bottom() - c, target.bottom()};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const QRectF from(xs[i] * r, ys[j] * r, (xs[i + 1] - xs[i]) * r, (ys[j + 1] - ys[j]) * r);
+      const QRectF to(xt[i], yt[j], xt[i + 1] - xt[i], yt[j + 1] - yt[j]);
+      painter->drawImage(to, picture, from);
+    }
+  }
+}
+} // namespace
+
+SetupController::SetupController(QGraphicsItem *parent) : QGraphicsObject(parent) {
+  const qreal width = kSize.width();
+  label(localizedString(QStringLiteral("SETTINGS")), QRectF(kSide, 10, width - 2 * kSide, 30),
+        Qt::AlignHCenter, this);
+  const QImage line = artworkImage(QStringLiteral("popover_line"));
+  const qreal lineTop = 30 + 20;
+  const qreal lineHeight = line.isNull() ? 2 : line.height() / line.devicePixelRatio();
+  const qreal top = lineTop + lineHeight + 15;
+  label(localizedString(QStringLiteral("TITLE")), QRectF(kSide, top, 50, 30), Qt::AlignLeft, this);
+  m_titleField = new QGraphicsTextItem(this);
+  QFont font;
+  font.setPixelSize(18);
+  m_titleField->setFont(font);
+  m_titleField->setTextInteractionFlags(Qt::TextEditorInteraction);
+  m_titleField->setTextWidth(175);
+  m_titleField->setPos(85, top + 1);
+  m_titleField->setData(0, 200);
+  const auto *caption = label(localizedString(QStringLiteral("PAGE COUNT")),
+                              QRectF(kSide, top + 45, 60, 30), Qt::AlignLeft, this);
+  // A caption wider than its 60 points pushes the count along rather than under it.
+  const qreal countLeft = std::max(95.0, caption->x() + caption->boundingRect().width() + 8);
+  m_pageCount =
+      label(QStringLiteral(" "), QRectF(countLeft, top + 45, 88, 30), Qt::AlignLeft, this);
+  const auto makeButton = [this](const QString &key) {
+    auto *button =
+        new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("setup_btn"))),
+                     QPixmap::fromImage(artworkImage(QStringLiteral("setup_btn_s"))), this);
+    button->setTitle(localizedString(key));
+    return button;
+  };
+  m_done = makeButton(QStringLiteral("DONE"));
+  m_done->setPos(kSide, top + 90);
+  m_cancel = makeButton(QStringLiteral("CANCEL"));
+  m_cancel->setPos(m_done->size().width() + 55, top + 90);
+  connect(m_done, &QNButton::clicked, this, &SetupController::done);
+  connect(m_cancel, &QNButton::clicked, this, &SetupController::cancel);
+}
+
+SetupController::~SetupController() = default;
+
+void SetupController::setNoteBook(const std::shared_ptr<NoteBook> &book) {
+  m_book = book;
+  m_titleField->setPlainText(book ? book->name() : QString());
+  m_pageCount->setText(
+      localizedString(QStringLiteral("%iPAGES"))
+          .replace(QLatin1String("%i"), QString::number(book ? book->pageCount() : 0)));
+}
+
+QString SetupController::pageCountText() const {
+  return m_pageCount->text();
+}
+
+QRectF SetupController::boundingRect() const {
+  return QRectF(QPointF(), kSize);
+}
+
+void SetupController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  drawStretched(painter, artworkImage(QStringLiteral("btn_bg_s")), boundingRect());
+  const QImage line = artworkImage(QStringLiteral("popover_line"));
+  const qreal lineHeight = line.isNull() ? 2 : line.height() / line.devicePixelRatio();
+  painter->drawImage(QRectF(kSide, 50, kSize.width() - 2 * kSide, lineHeight), line);
+  // The field's bezel.
+  const QRectF field(85, m_titleField->y() - 1, 175, 30);
+  painter->setPen(QColor(170, 170, 170));
+  painter->setBrush(Qt::white);
+  painter->drawRect(field);
+}
+
+void SetupController::popView(QGraphicsScene *scene) {
+  if (!scene)
+    return;
+  const QRectF root = scene->sceneRect();
+  m_backdrop = new QGraphicsRectItem(root);
+  m_backdrop->setBrush(QColor(0, 0, 0, int(0.3 * 255)));
+  m_backdrop->setPen(Qt::NoPen);
+  m_backdrop->setData(0, 204);
+  m_backdrop->setZValue(kBackdropZ);
+  scene->addItem(m_backdrop);
+  // On the backdrop: it fades with it, and goes with the scene if that goes first.
+  setParentItem(m_backdrop);
+  setPos(root.center() - QPointF(kSize.width() / 2, kSize.height() / 2));
+  setTransformOriginPoint(boundingRect().center());
+  setScale(0.001);
+  auto *pop = new QVariantAnimation(this);
+  pop->setDuration(kPopMs);
+  pop->setStartValue(0.001);
+  pop->setKeyValueAt(0.4, 1.1);
+  pop->setKeyValueAt(0.7, 0.9);
+  pop->setEndValue(1.0);
+  connect(pop, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant &value) { setScale(value.toReal()); });
+  m_animation = pop;
+  pop->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SetupController::done() {
+  if (m_dismissing)
+    return;
+  if (m_book) {
+    m_book->setName(m_titleField->toPlainText());
+    NoteBookManager::sharedNoteBookManager().doSave();
+  }
+  m_canceled = false;
+  dismiss(true);
+}
+
+void SetupController::cancel() {
+  if (m_dismissing)
+    return;
+  m_canceled = true;
+  dismiss(true);
+}
+
+void SetupController::dismiss(bool animated) {
+  if (m_dismissing)
+    return;
+  m_dismissing = true;
+  if (m_animation)
+    m_animation->stop();
+  setScale(1);
+  m_titleField->clearFocus();
+  if (!animated) {
+    viewDidDismiss();
+    return;
+  }
+  auto *fade = new QVariantAnimation(this);
+  fade->setDuration(kFadeMs);
+  fade->setStartValue(1.0);
+  fade->setEndValue(0.0);
+  connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    if (m_backdrop)
+      m_backdrop->setOpacity(value.toReal());
+  });
+  connect(fade, &QVariantAnimation::finished, this, &SetupController::viewDidDismiss);
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SetupController::viewDidDismiss() {
+  setVisible(false);
+  if (scene())
+    scene()->removeItem(this);
+  setParentItem(nullptr);
+  delete m_backdrop;
+  m_backdrop = nullptr;
+  if (m_canceled)
+    Q_EMIT cancelSetBook(this, m_book);
+  else
+    Q_EMIT doneWithBook(this, m_book);
+  deleteLater();
+}

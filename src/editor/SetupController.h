@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QPointer>
+#include <memory>
+
+class NoteBook;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
+class QNButton;
+class QVariantAnimation;
+
+// The notebook's settings panel (315 by 220) over the whole scene, on a
+// black backdrop at 0.3: the title in an editable field and the page count
+// at the moment it opens. "DONE" renames the notebook to the field's text
+// (an empty title too) and saves the catalogue; "CANCEL" keeps the old name.
+// The panel pops in, fades out, and then reports doneWithBook or
+// cancelSetBook and deletes itself. Main thread.
+class SetupController : public QGraphicsObject {
+  Q_OBJECT
+public:
+  static constexpr QSizeF kSize{315, 220};
+  static constexpr int kPopMs = 500;
+  static constexpr int kFadeMs = 300;
+
+  explicit SetupController(QGraphicsItem *parent = nullptr);
+  ~SetupController() override;
+
+  void setNoteBook(const std::shared_ptr<NoteBook> &book);
+  std::shared_ptr<NoteBook> noteBook() const { return m_book; }
+  bool canceled() const { return m_canceled; }
+
+  // Lays the backdrop over scene and pops the panel in, centred.
+  void popView(QGraphicsScene *scene);
+  void dismiss(bool animated);
+
+  QGraphicsTextItem *titleField() const { return m_titleField; }
+  QString pageCountText() const;
+  QNButton *doneButton() const { return m_done; }
+  QNButton *cancelButton() const { return m_cancel; }
+  QGraphicsRectItem *backdrop() const { return m_backdrop; }
+
+  QRectF boundingRect() const override;
+  void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+Q_SIGNALS:
+  void doneWithBook(SetupController *panel, const std::shared_ptr<NoteBook> &book);
+  void cancelSetBook(SetupController *panel, const std::shared_ptr<NoteBook> &book);
+
+private:
+  void done();
+  void cancel();
+  void viewDidDismiss();
+
+  std::shared_ptr<NoteBook> m_book;
+  bool m_canceled = true;
+  bool m_dismissing = false;
+  QGraphicsRectItem *m_backdrop = nullptr;
+  QGraphicsSimpleTextItem *m_pageCount;
+  QGraphicsTextItem *m_titleField;
+  QNButton *m_done;
+  QNButton *m_cancel;
+  QPointer<QVariantAnimation> m_animation;
+};

@@ -1,0 +1,369 @@
+#include "ManualAnimationDriver.h"
+#include "QuillTest.h"
+#include "SceneInput.h"
+
+#include "common/FolderPaths.h"
+#include "common/Localization.h"
+#include "common/QNAlertCenter.h"
+#include "common/QNAlertView.h"
+#include "common/QNButton.h"
+#include "common/QNSwitch.h"
+#include "common/UsageAnalytics.h"
+#include "editor/BackgroundPreviewCell.h"
+#include "editor/InsertController.h"
+#include "editor/NotePageController.h"
+#include "editor/NotePageView.h"
+#include "editor/PhotoWidget.h"
+#include "editor/SaveController.h"
+#include "editor/SetupController.h"
+#include "editor/TemplateController.h"
+#include "media/RecordViewController.h"
+#include "media/VideoInputs.h"
+#include "shell/BaseViewController.h"
+#include "shell/QNNavigationController.h"
+#include "sketch/PopoverItem.h"
+#include "store/NoteBook.h"
+#include "store/NoteBookManager.h"
+#include "store/NotePage.h"
+#include "store/TemplateManager.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+namespace {
+// The app's scene with the editor open, editable, on the one page of a new
+// notebook named "Journal" in a fresh home folder. Animations run on the
+// test's clock; usage events go to a log in the home folder.
+struct Editor {
+  explicit Editor(bool camera) {
+    VideoInputs::setProbe([camera] { return camera; });
+    setHomeFolder(home.path());
+    QDir().mkpath(temporaryPathWithName(QString()));
+    QDir().mkpath(libraryPathWithName(QStringLiteral("Caches")));
+    setResourceFolder(QUILL_RESOURCE_DIR);
+    UsageAnalytics::shared().setLogFile(analyticsPath());
+    TemplateManager::sharedTemplateManager().initData();
+    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
+    manager.initData();
+    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
+    book->setName(QStringLiteral("Journal"));
+    manager.addNoteBook(book);
+    book->addPage(NotePage(book.get(), book->newPageIdentifier()));
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFixedSize(768, 1024);
+    navigation = new QNNavigationController(new BaseViewController);
+    navigation->setGeometry(0, 0, 768, 1024);
+    scene.addItem(navigation);
+    QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
+    view.show();
+    (void)QTest::qWaitForWindowExposed(&view);
+    editor = new NotePageController;
+    navigation->pageJump(editor,
+                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
+                                     {QStringLiteral("notePageIndex"), 0}});
+    navigation->finishTransition();
+    tap(editor->modeSwitchView());
+  }
+  ~Editor() {
+    PopoverItem::sharedPopover()->dismiss(false);
+    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
+      QNAlertCenter::sharedQNAlertCenter().dismissAlert(alert, false);
+    QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
+    delete navigation;
+    NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
+    UsageAnalytics::shared().setLogFile(QString());
+    VideoInputs::setProbe({});
+    QGuiApplication::clipboard()->clear();
+  }
+
+  QString analyticsPath() const { return libraryPathWithName(QStringLiteral("Caches/a.jsonl")); }
+  NotePageView *page() const { return editor->pageView(); }
+  void tap(const QGraphicsItem *item) {
+    input.click(item->mapToScene(item->boundingRect().center()));
+  }
+  template <typename T> T *shown() const {
+    for (QGraphicsItem *item : scene.items()) {
+      auto *found = dynamic_cast<T *>(item->toGraphicsObject());
+      if (found && found->isVisible())
+        return found;
+    }
+    return nullptr;
+  }
+  InsertController *openInsertMenu() {
+    tap(editor->item(NotePageController::kInsertTag));
+    clock.advance(500);
+    return shown<InsertController>();
+  }
+  void choose(InsertController *menu, const QString &key) {
+    const int row = menu->methodKeys().indexOf(key);
+    QVERIFY2(row >= 0, qPrintable(key));
+    input.click(menu->mapToScene(menu->rowRect(row).center()));
+    clock.advance(500);
+  }
+  // The labels of the "insert" usage events logged so far.
+  QStringList insertEvents() const {
+    QStringList labels;
+    QFile log(analyticsPath());
+    if (!log.open(QIODevice::ReadOnly))
+      return labels;
+    for (const QByteArray &line : log.readAll().split('\n')) {
+      const QJsonObject record = QJsonDocument::fromJson(line).object();
+      if (record.value(QStringLiteral("name")).toString() == QLatin1String("insert"))
+        labels.append(record.value(QStringLiteral("attributes"))
+                          .toObject()
+                          .value(QStringLiteral("label"))
+                          .toString());
+    }
+    return labels;
+  }
+  QList<PhotoWidget *> photos() const {
+    QList<PhotoWidget *> found;
+    for (NoteBookWidget *widget : page()->widgets()) {
+      if (auto *photo = qobject_cast<PhotoWidget *>(widget))
+        found.append(photo);
+    }
+    return found;
+  }
+  QImage render() {
+    QImage shot(768, 1024, QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    scene.render(&painter);
+    return shot;
+  }
+
+  QTemporaryDir home;
+  ManualAnimationDriver clock;
+  std::shared_ptr<NoteBook> book;
+  QGraphicsScene scene{0, 0, 768, 1024};
+  QGraphicsView view{&scene};
+  SceneInput input{view};
+  QNNavigationController *navigation = nullptr;
+  NotePageController *editor = nullptr;
+};
+
+QImage sampleImage() {
+  QImage picture(120, 80, QImage::Format_RGB32);
+  picture.fill(QColor(30, 120, 200));
+  return picture;
+}
+
+NoteBookPtr storedBook(const QString &identifier) {
+  NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
+  manager.initData();
+  return manager.bookWithIdentifier(identifier);
+}
+} // namespace
+
+// The editor's insert and settings buttons: the insert menu with what it
+// leads to, the save menu and the notebook's settings panel.
+class InsertMenuTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init() { QuillTest::failOnUnexpectedWarnings(); }
+
+  void menuRowsFollowCameraAndClipboard_data() {
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QStringList>("keys");
+    const QString bg = QStringLiteral("SELECT BACKGROUND"), take = QStringLiteral("TAKE PICTURE"),
+                  pick = QStringLiteral("INSERT PICTURE"), rec = QStringLiteral("INSERT RECORD"),
+                  music = QStringLiteral("INSERT MUSIC"), paste = QStringLiteral("PASTE");
+    QTest::newRow("bare") << false << false << QStringList{bg, pick, rec, music};
+    QTest::newRow("camera") << true << false << QStringList{bg, take, pick, rec, music};
+    QTest::newRow("clipboard") << false << true << QStringList{bg, pick, rec, music, paste};
+    QTest::newRow("both") << true << true << QStringList{bg, take, pick, rec, music, paste};
+  }
+  // The rows, their texts, the popover's size and the bottom row's pictures.
+  void menuRowsFollowCameraAndClipboard() {
+    QFETCH(bool, camera);
+    QFETCH(bool, picture);
+    QFETCH(QStringList, keys);
+    Editor e(camera);
+    if (picture)
+      QGuiApplication::clipboard()->setImage(sampleImage());
+    InsertController *menu = e.openInsertMenu();
+    QVERIFY(menu);
+    QCOMPARE(menu->methodKeys(), keys);
+    QStringList texts;
+    for (const QString &key : keys)
+      texts.append(localizedString(key));
+    QCOMPARE(menu->methods(), texts);
+    QCOMPARE(menu->contentSizeForViewInPopover(), QSizeF(250, keys.size() * 45 + 40));
+    QCOMPARE(menu->rowPictureName(int(keys.size()) - 1, false), QStringLiteral("cell_bg_bottom"));
+    QCOMPARE(menu->rowPictureName(int(keys.size()) - 1, true), QStringLiteral("cell_bg_bottoms"));
+    QCOMPARE(menu->rowPictureName(0, false), QStringLiteral("cell_bg_top"));
+    if (camera && picture)
+      QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-insert-menu"));
+  }
+
+  // INSERT RECORD closes the menu and pops up the recording panel; the
+  // choice is counted.
+  void insertRecordShowsTheRecorder() {
+    Editor e(false);
+    InsertController *menu = e.openInsertMenu();
+    QVERIFY(menu);
+    e.choose(menu, QStringLiteral("INSERT RECORD"));
+    QVERIFY(e.shown<RecordViewController>());
+    QVERIFY(!e.shown<InsertController>());
+    QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("INSERT RECORD"))});
+    e.shown<RecordViewController>()->dismiss(false);
+  }
+
+  // PASTE puts the clipboard's picture on the page as the active photo; a
+  // clipboard emptied after the menu opened only closes it.
+  void pastePlacesThePicture() {
+    Editor e(false);
+    QGuiApplication::clipboard()->setImage(sampleImage());
+    InsertController *menu = e.openInsertMenu();
+    QVERIFY(menu);
+    e.choose(menu, QStringLiteral("PASTE"));
+    QCOMPARE(e.photos().size(), 1);
+    QCOMPARE(e.page()->activeWidget(), static_cast<NoteBookWidget *>(e.photos().first()));
+    QCOMPARE(e.photos().first()->center(), e.page()->boundingRect().center());
+
+    menu = e.openInsertMenu();
+    QVERIFY(menu);
+    QGuiApplication::clipboard()->clear();
+    e.choose(menu, QStringLiteral("PASTE"));
+    QVERIFY(!e.shown<InsertController>());
+    QCOMPARE(e.photos().size(), 1);
+    QCOMPARE(e.insertEvents().size(), 2);
+  }
+
+  // SELECT BACKGROUND opens the background list; a tapped row becomes the
+  // page's background and the list stays open.
+  void chosenBackgroundBecomesThePages() {
+    Editor e(false);
+    InsertController *menu = e.openInsertMenu();
+    QVERIFY(menu);
+    e.choose(menu, QStringLiteral("SELECT BACKGROUND"));
+    TemplateController *list = e.shown<TemplateController>();
+    QVERIFY(list);
+    QCOMPARE(list->rowCount(),
+             TemplateManager::sharedTemplateManager().builtInBackgrounds().size());
+    QVERIFY(list->rowCount() >= 2);
+    QVERIFY(!list->cell(0)->thumb().isNull());
+    const QImage wanted(list->backgroundPath(1));
+    QVERIFY(!wanted.isNull());
+    // The second row, 25 points of margin plus one row down.
+    e.input.click(list->mapToScene(QPointF(125, 25 + 250 + 125)));
+    NotePage *page = e.page()->notePage();
+    // The page keeps its background at its own scale: compare the shapes and a few spots.
+    const QImage shown = page->backgroundImage().convertToFormat(QImage::Format_RGB32);
+    const QImage source = wanted.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.width() * source.height(), source.width() * shown.height());
+    for (const QPointF &at : {QPointF(0.1, 0.1), QPointF(0.5, 0.5), QPointF(0.8, 0.3)}) {
+      const QColor a = shown.pixelColor(int(at.x() * shown.width()), int(at.y() * shown.height()));
+      const QColor b =
+          source.pixelColor(int(at.x() * source.width()), int(at.y() * source.height()));
+      QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue()) <
+                   30,
+               qPrintable(a.name() + " " + b.name()));
+    }
+    QVERIFY(e.page()->pageEdited());
+    QCOMPARE(e.shown<TemplateController>(), list);
+  }
+
+  // SAVE closes the menu and saves the page under the "SAVING" notice.
+  void saveRunsUnderTheNotice() {
+    Editor e(false);
+    QGuiApplication::clipboard()->setImage(sampleImage());
+    e.choose(e.openInsertMenu(), QStringLiteral("PASTE"));
+    QVERIFY(e.page()->needSave());
+    e.tap(e.editor->item(NotePageController::kSettingsTag));
+    e.clock.advance(500);
+    SaveController *menu = e.shown<SaveController>();
+    QVERIFY(menu);
+    QSignalSpy finished(e.editor, &NotePageController::saveFinished);
+    e.tap(menu->saveButton());
+    QVERIFY(!e.shown<SaveController>());
+    QVERIFY(e.editor->isSaving());
+    const QList<QNAlertView *> alerts = QNAlertCenter::sharedQNAlertCenter().alerts();
+    QCOMPARE(alerts.size(), 1);
+    QCOMPARE(alerts.first()->title(), localizedString(QStringLiteral("SAVING")));
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toBool(), true);
+    QVERIFY(!e.page()->needSave());
+    const QString identifier = e.page()->notePage()->identifier();
+    NoteBookPtr again = storedBook(e.book->identifier());
+    QVERIFY(again);
+    QCOMPARE(again->pageIdentifierAtIndex(0), identifier);
+  }
+
+  void settingsPanel_data() {
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("done renames") << true << QStringLiteral("Trips") << QStringLiteral("Trips");
+    QTest::newRow("empty title is kept") << true << QString() << QString();
+    QTest::newRow("cancel keeps the name")
+        << false << QStringLiteral("Trips") << QStringLiteral("Journal");
+  }
+  // SETTINGS opens the panel with the title and page count; DONE renames the
+  // notebook on disk and in the title bar, CANCEL keeps the old name.
+  void settingsPanel() {
+    QFETCH(bool, done);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Editor e(false);
+    e.book->addPage(NotePage(e.book.get(), e.book->newPageIdentifier()));
+    e.tap(e.editor->item(NotePageController::kSettingsTag));
+    e.clock.advance(500);
+    SaveController *menu = e.shown<SaveController>();
+    QVERIFY(menu);
+    e.tap(menu->settingsButton());
+    QVERIFY(!e.shown<SaveController>());
+    SetupController *panel = e.shown<SetupController>();
+    QVERIFY(panel);
+    e.clock.advance(SetupController::kPopMs);
+    QCOMPARE(panel->titleField()->toPlainText(), QStringLiteral("Journal"));
+    QCOMPARE(panel->pageCountText(),
+             localizedString(QStringLiteral("%iPAGES")).replace(QLatin1String("%i"), "2"));
+    QCOMPARE(panel->scenePos() + QPointF(315, 220) / 2, QPointF(384, 512));
+    if (!done || panel == e.shown<SetupController>())
+      QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-settings-panel"));
+
+    // Select all the title and type over it.
+    e.tap(panel->titleField());
+    QTextCursor cursor = panel->titleField()->textCursor();
+    cursor.select(QTextCursor::Document);
+    panel->titleField()->setTextCursor(cursor);
+    if (typed.isEmpty())
+      QTest::keyClick(e.view.viewport(), Qt::Key_Backspace);
+    else
+      QTest::keyClicks(e.view.viewport(), typed);
+    QCOMPARE(panel->titleField()->toPlainText(), typed);
+
+    QSignalSpy doneSpy(panel, &SetupController::doneWithBook);
+    QSignalSpy cancelSpy(panel, &SetupController::cancelSetBook);
+    e.tap(done ? panel->doneButton() : panel->cancelButton());
+    e.clock.advance(SetupController::kFadeMs + 50);
+    QCOMPARE(doneSpy.size(), done ? 1 : 0);
+    QCOMPARE(cancelSpy.size(), done ? 0 : 1);
+    QVERIFY(!e.shown<SetupController>());
+    QCOMPARE(e.book->name(), stored);
+    QCOMPARE(e.editor->title(), stored);
+    NoteBookPtr again = storedBook(e.book->identifier());
+    QVERIFY(again);
+    QCOMPARE(again->name(), stored);
+  }
+};
+
+QUILL_TEST(InsertMenuTest)
+#include "InsertMenuTest.moc"
