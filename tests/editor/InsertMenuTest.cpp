@@ -17,6 +17,10 @@
 #include "editor/SaveController.h"
 #include "editor/SetupController.h"
 #include "editor/TemplateController.h"
+#include "media/ImageFilterViewController.h"
+#include "media/ImagePickerController.h"
+#include "media/LocalMusicController.h"
+#include "media/PictureLibraryView.h"
 #include "media/RecordViewController.h"
 #include "media/VideoInputs.h"
 #include "shell/BaseViewController.h"
@@ -224,6 +228,42 @@ private Q_SLOTS:
     e.shown<RecordViewController>()->dismiss(false);
   }
 
+  // INSERT PICTURE opens the picture picker from the insert button; a picked
+  // picture goes through the filter screen and lands on the page as the
+  // active photo, and the popover closes.
+  void pickedPictureReachesThePage() {
+    QTemporaryDir pictures;
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 40));
+    QVERIFY(picture.save(pictures.filePath(QStringLiteral("red.png"))));
+    Editor e(false);
+    e.choose(e.openInsertMenu(), QStringLiteral("INSERT PICTURE"));
+    QVERIFY(!e.shown<InsertController>());
+    ImagePickerController *picker = e.shown<ImagePickerController>();
+    QVERIFY(picker);
+    QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::PhotoLibrary);
+    PictureLibraryView *library = picker->libraryView();
+    library->setFolder(pictures.path());
+    QTRY_VERIFY(library->paths().size() == 1 && !library->isLoading());
+    e.input.click(library->mapToScene(library->tileRect(0).center()));
+    QTRY_COMPARE(picker->viewControllerCount(), 2);
+    QVERIFY(qobject_cast<ImageFilterViewController *>(picker->topViewController()));
+    e.tap(picker->rightButton());
+    e.clock.advance(500);
+    QCOMPARE(e.photos().size(), 1);
+    QCOMPARE(e.page()->activeWidget(), static_cast<NoteBookWidget *>(e.photos().first()));
+    QVERIFY(!e.shown<ImagePickerController>());
+    QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("INSERT PICTURE"))});
+  }
+
+  // INSERT MUSIC shows the music list in the popover.
+  void insertMusicShowsTheList() {
+    Editor e(false);
+    e.choose(e.openInsertMenu(), QStringLiteral("INSERT MUSIC"));
+    QVERIFY(!e.shown<InsertController>());
+    QVERIFY(e.shown<LocalMusicController>());
+  }
+
   // PASTE puts the clipboard's picture on the page as the active photo; a
   // clipboard emptied after the menu opened only closes it.
   void pastePlacesThePicture() {
@@ -258,6 +298,8 @@ private Q_SLOTS:
              TemplateManager::sharedTemplateManager().builtInBackgrounds().size());
     QVERIFY(list->rowCount() >= 2);
     QVERIFY(!list->cell(0)->thumb().isNull());
+    QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-background-list"));
+    const QColor before = e.page()->notePage()->backgroundImage().pixelColor(20, 20);
     const QImage wanted(list->backgroundPath(1));
     QVERIFY(!wanted.isNull());
     // The second row, 25 points of margin plus one row down.
@@ -276,6 +318,7 @@ private Q_SLOTS:
                    30,
                qPrintable(a.name() + " " + b.name()));
     }
+    QVERIFY(shown.pixelColor(20, 20) != before);
     QVERIFY(e.page()->pageEdited());
     QCOMPARE(e.shown<TemplateController>(), list);
   }
