@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVariantAnimation>
 
@@ -69,6 +70,21 @@ SetupController::SetupController(QGraphicsItem *parent) : QGraphicsObject(parent
   m_titleField->setTextWidth(175);
   m_titleField->setPos(85, top + 1);
   m_titleField->setData(0, 200);
+  // A title is one line: a typed or pasted line break goes.
+  QTextDocument *text = m_titleField->document();
+  connect(text, &QTextDocument::contentsChanged, this, [this, text] {
+    const QString title = text->toPlainText();
+    if (!title.contains(QLatin1Char('\n')))
+      return;
+    QTextCursor cursor = m_titleField->textCursor();
+    const int at = cursor.position() - int(title.left(cursor.position()).count(QLatin1Char('\n')));
+    QString line = title;
+    line.remove(QLatin1Char('\n'));
+    text->setPlainText(line);
+    cursor = QTextCursor(text);
+    cursor.setPosition(std::clamp(at, 0, int(line.size())));
+    m_titleField->setTextCursor(cursor);
+  });
   const auto *caption = label(localizedString(QStringLiteral("PAGE COUNT")),
                               QRectF(kSide, top + 45, 60, 30), Qt::AlignLeft, this);
   // A caption wider than its 60 points pushes the count along rather than under it.

@@ -391,6 +391,8 @@ private Q_SLOTS:
       QTest::keyClick(e.view.viewport(), Qt::Key_Backspace);
     else
       QTest::keyClicks(e.view.viewport(), typed);
+    // The title stays one line.
+    QTest::keyClick(e.view.viewport(), Qt::Key_Return);
     QCOMPARE(panel->titleField()->toPlainText(), typed);
 
     QSignalSpy doneSpy(panel, &SetupController::doneWithBook);
