@@ -17,6 +17,7 @@
 #include "editor/SaveController.h"
 #include "editor/SetupController.h"
 #include "editor/TemplateController.h"
+#include "media/CameraCaptureView.h"
 #include "media/ImageFilterViewController.h"
 #include "media/ImagePickerController.h"
 #include "media/LocalMusicController.h"
@@ -31,6 +32,7 @@
 #include "store/NotePage.h"
 #include "store/TemplateManager.h"
 
+#include <QCameraDevice>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -40,6 +42,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -256,6 +259,20 @@ private Q_SLOTS:
     QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("INSERT PICTURE"))});
   }
 
+  // TAKE PICTURE opens the same picker on the camera's screen.
+  void takePictureOpensTheCamera() {
+    Editor e(true);
+    // This machine's camera is only pretended: there is no device to start.
+    if (QMediaDevices::defaultVideoInput().isNull())
+      QuillTest::expectLogLine("camera: start", "no video input");
+    e.choose(e.openInsertMenu(), QStringLiteral("TAKE PICTURE"));
+    ImagePickerController *picker = e.shown<ImagePickerController>();
+    QVERIFY(picker);
+    QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::Camera);
+    QCOMPARE(picker->topViewController(), picker->cameraView());
+    QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("TAKE PICTURE"))});
+  }
+
   // INSERT MUSIC shows the music list in the popover.
   void insertMusicShowsTheList() {
     Editor e(false);
@@ -333,6 +350,7 @@ private Q_SLOTS:
     e.clock.advance(500);
     SaveController *menu = e.shown<SaveController>();
     QVERIFY(menu);
+    QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-save-menu"));
     QSignalSpy finished(e.editor, &NotePageController::saveFinished);
     e.tap(menu->saveButton());
     QVERIFY(!e.shown<SaveController>());
