@@ -6,15 +6,38 @@
 #include "common/QNButton.h"
 #include "sketch/PopoverItem.h"
 
+#include <QPainter>
+
 namespace {
 constexpr QSizeF kButtonSize(200, 50);
 
+const QColor kTitleGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
+
+// The plate with the title drawn on it in grey: the button's own title is white.
+QPixmap titled(const QString &pictureName, const QString &title) {
+  QPixmap pixmap((kButtonSize * 2).toSize());
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  const QRectF bounds(QPointF(), kButtonSize);
+  painter.drawImage(bounds, artworkImage(pictureName));
+  QFont font = painter.font();
+  font.setPixelSize(18);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(kTitleGrey);
+  painter.drawText(bounds, Qt::AlignCenter, title);
+  return pixmap;
+}
+
 QNButton *makeButton(const QString &titleKey, const QPointF &at, QGraphicsItem *parent) {
-  auto *button = new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg"))),
-                              QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg_s"))), parent);
+  const QString title = localizedString(titleKey);
+  auto *button = new QNButton(titled(QStringLiteral("btn_bg"), title),
+                              titled(QStringLiteral("btn_bg_s"), title), parent);
   button->setSize(kButtonSize);
-  button->setTitle(localizedString(titleKey));
   button->setPos(at);
+  button->setToolTip(title);
   return button;
 }
 } // namespace

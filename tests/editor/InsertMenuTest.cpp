@@ -350,7 +350,18 @@ private Q_SLOTS:
     e.clock.advance(500);
     SaveController *menu = e.shown<SaveController>();
     QVERIFY(menu);
-    QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-save-menu"));
+    const QImage shot = e.render();
+    QuillTest::keepSnapshot(shot, QStringLiteral("editor-save-menu"));
+    // Both titles stand out in grey on their light plates.
+    for (const QNButton *button : {menu->saveButton(), menu->settingsButton()}) {
+      const QRect plate = button->sceneBoundingRect().toRect().adjusted(20, 10, -20, -10);
+      int dark = 0;
+      for (int y = plate.top(); y <= plate.bottom(); ++y) {
+        for (int x = plate.left(); x <= plate.right(); ++x)
+          dark += shot.pixelColor(x, y).lightness() < 140;
+      }
+      QVERIFY2(dark > 40, qPrintable(QString::number(dark)));
+    }
     QSignalSpy finished(e.editor, &NotePageController::saveFinished);
     e.tap(menu->saveButton());
     QVERIFY(!e.shown<SaveController>());
