@@ -146,12 +146,16 @@ void SetupController::popView(QGraphicsScene *scene) {
   m_backdrop->setPen(Qt::NoPen);
   m_backdrop->setData(0, 204);
   m_backdrop->setZValue(kBackdropZ);
+  // Nothing under the backdrop takes a touch while the panel is up.
+  m_backdrop->setFlag(QGraphicsItem::ItemIsPanel);
+  m_backdrop->setPanelModality(QGraphicsItem::SceneModal);
   scene->addItem(m_backdrop);
   // On the backdrop: it fades with it, and goes with the scene if that goes first.
   setParentItem(m_backdrop);
   setPos(root.center() - QPointF(kSize.width() / 2, kSize.height() / 2));
   setTransformOriginPoint(boundingRect().center());
   setScale(0.001);
+  scene->setActivePanel(m_backdrop);
   auto *pop = new QVariantAnimation(this);
   pop->setDuration(kPopMs);
   pop->setStartValue(0.001);

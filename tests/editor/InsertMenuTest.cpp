@@ -411,6 +411,11 @@ private Q_SLOTS:
     if (!done || panel == e.shown<SetupController>())
       QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-settings-panel"));
 
+    // The editor under the backdrop takes no touch.
+    e.tap(e.editor->item(NotePageController::kInsertTag));
+    e.clock.advance(500);
+    QVERIFY(!e.shown<InsertController>());
+
     // Select all the title and type over it.
     e.tap(panel->titleField());
     QTextCursor cursor = panel->titleField()->textCursor();
@@ -431,6 +436,9 @@ private Q_SLOTS:
     QCOMPARE(doneSpy.size(), done ? 1 : 0);
     QCOMPARE(cancelSpy.size(), done ? 0 : 1);
     QVERIFY(!e.shown<SetupController>());
+    e.tap(e.editor->item(NotePageController::kInsertTag));
+    e.clock.advance(500);
+    QVERIFY(e.shown<InsertController>());
     QCOMPARE(e.book->name(), stored);
     QCOMPARE(e.editor->title(), stored);
     NoteBookPtr again = storedBook(e.book->identifier());
