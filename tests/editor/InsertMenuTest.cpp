@@ -169,6 +169,25 @@ QImage sampleImage() {
   return picture;
 }
 
+// Empty when shown is source at another scale: same shape and colours at a few spots.
+QString sameLook(const QImage &shownImage, const QImage &sourceImage) {
+  if (shownImage.isNull() || sourceImage.isNull())
+    return QStringLiteral("no picture");
+  const QImage shown = shownImage.convertToFormat(QImage::Format_RGB32);
+  const QImage source = sourceImage.convertToFormat(QImage::Format_RGB32);
+  if (shown.width() * source.height() != source.width() * shown.height())
+    return QStringLiteral("other shape");
+  for (const QPointF &at : {QPointF(0.1, 0.1), QPointF(0.5, 0.5), QPointF(0.8, 0.3)}) {
+    const QColor a = shown.pixelColor(int(at.x() * shown.width()), int(at.y() * shown.height()));
+    const QColor b = source.pixelColor(int(at.x() * source.width()), int(at.y() * source.height()));
+    if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+            std::abs(a.blue() - b.blue()) >=
+        30)
+      return a.name() + QLatin1Char(' ') + b.name();
+  }
+  return {};
+}
+
 NoteBookPtr storedBook(const QString &identifier) {
   NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
   manager.initData();
@@ -302,8 +321,8 @@ private Q_SLOTS:
     QCOMPARE(e.insertEvents().size(), 2);
   }
 
-  // SELECT BACKGROUND opens the background list; a tapped row becomes the
-  // page's background and the list stays open.
+  // SELECT BACKGROUND opens the background list, which scrolls with a drag;
+  // a tapped row becomes the page's background and the list stays open.
   void chosenBackgroundBecomesThePages() {
     Editor e(false);
     InsertController *menu = e.openInsertMenu();
@@ -317,25 +336,21 @@ private Q_SLOTS:
     QVERIFY(!list->cell(0)->thumb().isNull());
     QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-background-list"));
     const QColor before = e.page()->notePage()->backgroundImage().pixelColor(20, 20);
-    const QImage wanted(list->backgroundPath(1));
-    QVERIFY(!wanted.isNull());
-    // The second row, 25 points of margin plus one row down.
-    e.input.click(list->mapToScene(QPointF(125, 25 + 250 + 125)));
-    NotePage *page = e.page()->notePage();
-    // The page keeps its background at its own scale: compare the shapes and a few spots.
-    const QImage shown = page->backgroundImage().convertToFormat(QImage::Format_RGB32);
-    const QImage source = wanted.convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.width() * source.height(), source.width() * shown.height());
-    for (const QPointF &at : {QPointF(0.1, 0.1), QPointF(0.5, 0.5), QPointF(0.8, 0.3)}) {
-      const QColor a = shown.pixelColor(int(at.x() * shown.width()), int(at.y() * shown.height()));
-      const QColor b =
-          source.pixelColor(int(at.x() * source.width()), int(at.y() * source.height()));
-      QVERIFY2(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                       std::abs(a.blue() - b.blue()) <
-                   30,
-               qPrintable(a.name() + " " + b.name()));
-    }
-    QVERIFY(shown.pixelColor(20, 20) != before);
+    const auto table = [list](qreal y) { return list->mapToScene(QPointF(25 + 100, 25 + y)); };
+
+    // A drag scrolls the rows and chooses nothing.
+    e.input.drag(table(600), table(400), 8);
+    const qreal offset = list->scrollOffset();
+    QVERIFY(offset > 0 && offset < 250);
+    QCOMPARE(e.page()->notePage()->backgroundImage().pixelColor(20, 20), before);
+    QVERIFY(!e.page()->pageEdited());
+
+    // A tap just below the second row's top, as scrolled, chooses the second background.
+    e.input.click(table(250 - offset + 20));
+    const QString mismatch =
+        sameLook(e.page()->notePage()->backgroundImage(), QImage(list->backgroundPath(1)));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    QVERIFY(e.page()->notePage()->backgroundImage().pixelColor(20, 20) != before);
     QVERIFY(e.page()->pageEdited());
     QCOMPARE(e.shown<TemplateController>(), list);
   }
