@@ -44,6 +44,14 @@ InsertController::InsertController(QGraphicsItem *parent) : QGraphicsObject(pare
   setAcceptedMouseButtons(Qt::LeftButton);
 }
 
+void InsertController::setButton(QNButton *button) {
+  m_button = button;
+}
+
+void InsertController::setNotePageController(NotePageController *editor) {
+  m_editor = editor;
+}
+
 QSizeF InsertController::contentSizeForViewInPopover() const {
   return {kWidth, m_methods.size() * kRowHeight + kTableMargin};
 }

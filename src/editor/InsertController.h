@@ -22,8 +22,8 @@ public:
 
   explicit InsertController(QGraphicsItem *parent = nullptr);
 
-  void setButton(QNButton *button) { m_button = button; }
-  void setNotePageController(NotePageController *editor) { m_editor = editor; }
+  void setButton(QNButton *button);
+  void setNotePageController(NotePageController *editor);
 
   // The localised texts of the rows, in menu order.
   QStringList methods() const { return m_methods; }

@@ -49,6 +49,10 @@ SaveController::SaveController(QGraphicsItem *parent)
   connect(m_settings, &QNButton::clicked, this, &SaveController::settings);
 }
 
+void SaveController::setNotepageController(NotePageController *editor) {
+  m_editor = editor;
+}
+
 QRectF SaveController::boundingRect() const {
   return QRectF(QPointF(), contentSizeForViewInPopover());
 }

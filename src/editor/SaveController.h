@@ -17,7 +17,7 @@ public:
 
   explicit SaveController(QGraphicsItem *parent = nullptr);
 
-  void setNotepageController(NotePageController *editor) { m_editor = editor; }
+  void setNotepageController(NotePageController *editor);
   QNButton *saveButton() const { return m_save; }
   QNButton *settingsButton() const { return m_settings; }
 
