@@ -444,6 +444,7 @@ private Q_SLOTS:
     QTest::keyClick(e.view.viewport(), Qt::Key_Return);
     QCOMPARE(panel->titleField()->toPlainText(), typed);
 
+    const QPointer<SetupController> closed(panel);
     QSignalSpy doneSpy(panel, &SetupController::doneWithBook);
     QSignalSpy cancelSpy(panel, &SetupController::cancelSetBook);
     e.tap(done ? panel->doneButton() : panel->cancelButton());
@@ -451,6 +452,8 @@ private Q_SLOTS:
     QCOMPARE(doneSpy.size(), done ? 1 : 0);
     QCOMPARE(cancelSpy.size(), done ? 0 : 1);
     QVERIFY(!e.shown<SetupController>());
+    // Once it has told the outcome, the panel goes.
+    QTRY_VERIFY(!closed);
     e.tap(e.editor->item(NotePageController::kInsertTag));
     e.clock.advance(500);
     QVERIFY(e.shown<InsertController>());
