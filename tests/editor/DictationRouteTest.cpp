@@ -1,3 +1,4 @@
+#include "EditorScreen.h"
 #include "FedAudioCapture.h"
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
@@ -18,21 +19,13 @@
 #include "media/AudioRecorder.h"
 #include "media/ListeningDialog.h"
 #include "media/VoiceRecognizeView.h"
-#include "shell/BaseViewController.h"
-#include "shell/QNNavigationController.h"
 #include "sketch/PanelButton.h"
 #include "sketch/PopoverItem.h"
 #include "store/NoteBook.h"
-#include "store/NoteBookManager.h"
-#include "store/NotePage.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QGraphicsView>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -41,50 +34,24 @@
 namespace {
 constexpr int kRecognizeMs = 60000;
 
-// The app's scene with the editor open on a notebook of one page, as the
-// shelf opens it: a navigation controller over 768 by 1024 points whose root
-// is a plain screen. Input travels through the real view.
-struct EditorScreen {
-  EditorScreen() {
-    setHomeFolder(home.path());
-    QDir().mkpath(temporaryPathWithName(QString()));
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-    book->setName(QStringLiteral("Journal"));
-    manager.addNoteBook(book);
-    book->addPage(NotePage(book.get(), book->newPageIdentifier()));
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(768, 1024);
-    navigation = new QNNavigationController(new BaseViewController);
-    navigation->setGeometry(0, 0, 768, 1024);
-    scene.addItem(navigation);
-    QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
-    view.show();
+// A home folder of the test's own, made before the editor.
+struct OwnHome {
+  QTemporaryDir home;
+};
+
+// The editor on a new notebook with its window active, so that keys reach
+// it; a dictation still listening at the end is called off.
+struct DictationScreen : OwnHome, EditorScreen {
+  DictationScreen() : EditorScreen(home.path()) {
     view.activateWindow();
     (void)QTest::qWaitForWindowActive(&view);
-    editor = new NotePageController;
-    navigation->pageJump(editor,
-                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                     {QStringLiteral("notePageIndex"), 0}});
-    navigation->finishTransition();
   }
-  ~EditorScreen() {
+  ~DictationScreen() {
     VoiceRecognizeView::sharedVoiceRecognizeView()->cancel();
     VoiceRecognizeView::sharedVoiceRecognizeView()->dismissAnimated(false);
-    PopoverItem::sharedPopover()->dismiss(false);
-    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
-      QNAlertCenter::sharedQNAlertCenter().dismissAlert(alert, false);
-    QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
-    delete navigation;
-    NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
   }
 
-  NotePageView *page() const { return editor->pageView(); }
   QPointF onPage(const QPointF &point) const { return page()->mapToScene(point); }
-  void tap(const QGraphicsItem *item) { input.click(item->sceneBoundingRect().center()); }
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(&view, Qt::Key(key), modifiers);
   }
@@ -95,21 +62,6 @@ struct EditorScreen {
         found.append(box);
     return found;
   }
-  QImage render() {
-    QImage shot(768, 1024, QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    QPainter painter(&shot);
-    scene.render(&painter);
-    return shot;
-  }
-
-  QTemporaryDir home;
-  std::shared_ptr<NoteBook> book;
-  QGraphicsScene scene{0, 0, 768, 1024};
-  QGraphicsView view{&scene};
-  SceneInput input{view};
-  QNNavigationController *navigation = nullptr;
-  NotePageController *editor = nullptr;
 };
 } // namespace
 
@@ -121,7 +73,7 @@ class DictationRouteTest : public QObject {
 private:
   std::vector<ReadSentence> m_sentences;
   std::unique_ptr<ManualAnimationDriver> m_clock;
-  std::unique_ptr<EditorScreen> m_screen;
+  std::unique_ptr<DictationScreen> m_screen;
   std::optional<FedAudioCapture::Install> m_microphone;
   QFont m_toolFont;
 
@@ -174,7 +126,7 @@ private Q_SLOTS:
     QuillTest::failOnUnexpectedWarnings();
     m_clock = std::make_unique<ManualAnimationDriver>();
     m_microphone.emplace();
-    m_screen = std::make_unique<EditorScreen>();
+    m_screen = std::make_unique<DictationScreen>();
   }
   void cleanup() {
     m_screen.reset();

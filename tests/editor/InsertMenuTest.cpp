@@ -1,3 +1,4 @@
+#include "EditorScreen.h"
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SceneInput.h"
@@ -24,9 +25,6 @@
 #include "media/PictureLibraryView.h"
 #include "media/RecordViewController.h"
 #include "media/VideoInputs.h"
-#include "shell/BaseViewController.h"
-#include "shell/QNNavigationController.h"
-#include "sketch/PopoverItem.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
@@ -36,80 +34,41 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMediaDevices>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
 namespace {
-// The app's scene with the editor open, editable, on the one page of a new
-// notebook named "Journal" in a fresh home folder. Animations run on the
-// test's clock; usage events go to a log in the home folder.
-struct Editor {
-  explicit Editor(bool camera) {
+// A home folder and an animation clock of the test's own, made before the
+// editor.
+struct OwnHome {
+  QTemporaryDir home;
+  ManualAnimationDriver clock;
+};
+
+// The editor, editable, on the one page of a new notebook named "Journal",
+// with or without a camera. Usage events go to a log in the home folder.
+struct Editor : OwnHome, EditorScreen {
+  explicit Editor(bool camera) : EditorScreen(home.path()) {
     VideoInputs::setProbe([camera] { return camera; });
-    setHomeFolder(home.path());
-    QDir().mkpath(temporaryPathWithName(QString()));
     QDir().mkpath(libraryPathWithName(QStringLiteral("Caches")));
-    setResourceFolder(QUILL_RESOURCE_DIR);
     UsageAnalytics::shared().setLogFile(analyticsPath());
     TemplateManager::sharedTemplateManager().initData();
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-    book->setName(QStringLiteral("Journal"));
-    manager.addNoteBook(book);
-    book->addPage(NotePage(book.get(), book->newPageIdentifier()));
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(768, 1024);
-    navigation = new QNNavigationController(new BaseViewController);
-    navigation->setGeometry(0, 0, 768, 1024);
-    scene.addItem(navigation);
-    QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    editor = new NotePageController;
-    navigation->pageJump(editor,
-                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                     {QStringLiteral("notePageIndex"), 0}});
-    navigation->finishTransition();
     tap(editor->modeSwitchView());
   }
   ~Editor() {
-    PopoverItem::sharedPopover()->dismiss(false);
-    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
-      QNAlertCenter::sharedQNAlertCenter().dismissAlert(alert, false);
-    QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
-    delete navigation;
-    NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
     UsageAnalytics::shared().setLogFile(QString());
     VideoInputs::setProbe({});
     QGuiApplication::clipboard()->clear();
   }
 
   QString analyticsPath() const { return libraryPathWithName(QStringLiteral("Caches/a.jsonl")); }
-  NotePageView *page() const { return editor->pageView(); }
-  void tap(const QGraphicsItem *item) {
-    input.click(item->mapToScene(item->boundingRect().center()));
-  }
-  template <typename T> T *shown() const {
-    for (QGraphicsItem *item : scene.items()) {
-      auto *found = dynamic_cast<T *>(item->toGraphicsObject());
-      if (found && found->isVisible())
-        return found;
-    }
-    return nullptr;
-  }
   InsertController *openInsertMenu() {
     tap(editor->item(NotePageController::kInsertTag));
     clock.advance(500);
@@ -145,22 +104,6 @@ struct Editor {
     }
     return found;
   }
-  QImage render() {
-    QImage shot(768, 1024, QImage::Format_ARGB32_Premultiplied);
-    shot.fill(Qt::white);
-    QPainter painter(&shot);
-    scene.render(&painter);
-    return shot;
-  }
-
-  QTemporaryDir home;
-  ManualAnimationDriver clock;
-  std::shared_ptr<NoteBook> book;
-  QGraphicsScene scene{0, 0, 768, 1024};
-  QGraphicsView view{&scene};
-  SceneInput input{view};
-  QNNavigationController *navigation = nullptr;
-  NotePageController *editor = nullptr;
 };
 
 QImage sampleImage() {

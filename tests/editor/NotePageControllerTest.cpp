@@ -1,3 +1,4 @@
+#include "EditorScreen.h"
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 
@@ -33,8 +34,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QJsonArray>
@@ -54,53 +53,19 @@
 namespace {
 constexpr int kTurnTimeoutMs = 5000;
 
-// A fresh home folder with one notebook of pageCount pages, and the app's
-// scene: a navigation controller over 768 by 1024 points whose root is a
-// plain screen, with the editor jumped to for that notebook. Touches travel
-// through the real view as mouse events, in scene coordinates; animations
-// move on the test's own clock.
-struct EditorScreen {
-  explicit EditorScreen(int pageCount, int pageIndex = 0) {
-    setHomeFolder(home.path());
-    QDir().mkpath(temporaryPathWithName(QString()));
-    setResourceFolder(QUILL_RESOURCE_DIR);
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-    book->setName(QStringLiteral("Journal"));
-    manager.addNoteBook(book);
-    for (int i = 0; i < pageCount; ++i)
-      book->addPage(NotePage(book.get(), book->newPageIdentifier()));
+// The animation clock and a home folder of the test's own, made before the
+// editor.
+struct OwnHome {
+  ManualAnimationDriver clock;
+  QTemporaryDir home;
+};
 
-    scene.setSceneRect(0, 0, 768, 1024);
-    view.setScene(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(768, 1024);
-    navigation = new QNNavigationController(new BaseViewController);
-    navigation->setGeometry(0, 0, 768, 1024);
-    scene.addItem(navigation);
-    QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    editor = new NotePageController;
-    navigation->pageJump(editor,
-                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                     {QStringLiteral("notePageIndex"), pageIndex}});
-    navigation->finishTransition();
-  }
-
-  ~EditorScreen() {
-    PopoverItem::sharedPopover()->dismiss(false);
-    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
-      QNAlertCenter::sharedQNAlertCenter().dismissAlert(alert, false);
-    QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
-    delete navigation;
-    NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
-  }
-
-  NotePageView *page() const { return editor->pageView(); }
+// The editor on a new notebook of pageCount pages, showing page pageIndex.
+// Touches travel through the real view as mouse events, in scene
+// coordinates; animations move on the test's own clock.
+struct Screen : OwnHome, EditorScreen {
+  explicit Screen(int pageCount, int pageIndex = 0)
+      : EditorScreen(home.path(), {}, pageCount, pageIndex) {}
 
   void send(QEvent::Type type, const QPointF &scenePoint, Qt::MouseButton button,
             Qt::MouseButtons buttons) {
@@ -154,14 +119,6 @@ struct EditorScreen {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
   }
-
-  ManualAnimationDriver clock;
-  QTemporaryDir home;
-  std::shared_ptr<NoteBook> book;
-  QGraphicsScene scene;
-  QGraphicsView view;
-  QNNavigationController *navigation = nullptr;
-  NotePageController *editor = nullptr;
 };
 
 // A save's writing held on the worker until the test lets it go on.
@@ -225,7 +182,7 @@ class NotePageControllerTest : public QObject {
 private Q_SLOTS:
   void init() { QuillTest::failOnUnexpectedWarnings(); }
   void entryIsReadOnlyAndSwitchMakesEditable() {
-    EditorScreen s(2);
+    Screen s(2);
     QVERIFY(s.page()->isReadOnly());
     QCOMPARE(s.editor->title(), QStringLiteral("Journal"));
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("1/2"));
@@ -261,7 +218,7 @@ private Q_SLOTS:
   void lastPageRightArrow() {
     QFETCH(bool, editable);
     QFETCH(int, pages);
-    EditorScreen s(1);
+    Screen s(1);
     if (editable)
       s.makeEditable();
     s.tap(s.editor->nextPageButton());
@@ -274,14 +231,14 @@ private Q_SLOTS:
   }
 
   void firstPageLeftArrowTells() {
-    EditorScreen s(3);
+    Screen s(3);
     s.tap(s.editor->prePageButton());
     QCOMPARE(s.alertTexts(), QStringList{tip("Already Be First Page")});
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("1/3"));
   }
 
   void openingEmptyNotebookMakesFirstPage() {
-    EditorScreen s(0);
+    Screen s(0);
     QCOMPARE(s.book->pageCount(), 1);
     QCOMPARE(s.page()->notePage()->identifier(), s.book->pageIdentifierAtIndex(0));
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("1/1"));
@@ -296,7 +253,7 @@ private Q_SLOTS:
   void turningWaysAndTheirSaving() {
     QFETCH(bool, drawFirst);
     QFETCH(bool, noticeShown);
-    EditorScreen s(2);
+    Screen s(2);
     QVERIFY(s.page()->savePageData()); // the first page has its thumbnail
     const QString first = s.book->pageIdentifierAtIndex(0);
     s.makeEditable();
@@ -319,7 +276,7 @@ private Q_SLOTS:
   }
 
   void pageKeysTurnBothWays() {
-    EditorScreen s(3, 1);
+    Screen s(3, 1);
     s.key(Qt::Key_PageDown);
     QVERIFY(s.waitForTurn());
     QCOMPARE(s.editor->pageLabelText(), QStringLiteral("3/3"));
@@ -331,7 +288,7 @@ private Q_SLOTS:
   }
 
   void undoKeysOnAnEditablePage() {
-    EditorScreen s(1);
+    Screen s(1);
     s.key(Qt::Key_Z, Qt::ControlModifier); // read-only: nothing to undo, nothing happens
     s.makeEditable();
     s.drawStroke();
@@ -344,7 +301,7 @@ private Q_SLOTS:
   }
 
   void swipeOnBottomBarTurns() {
-    EditorScreen s(2);
+    Screen s(2);
     const QRectF bar = s.editor->bottomBar()->sceneBoundingRect();
     const QPointF from(bar.center().x() + 120, bar.center().y()),
         to(bar.center().x() - 120, bar.center().y());
@@ -356,7 +313,7 @@ private Q_SLOTS:
   }
 
   void textBoxActivatedWhilePenSwitchesToText() {
-    EditorScreen s(1);
+    Screen s(1);
     s.makeEditable();
     s.tap(s.editor->item(NotePageController::kPenTag));
     QCOMPARE(s.editor->currentTool(), static_cast<NoteBookTool *>(PenTool::sharedPenTool()));
@@ -370,7 +327,7 @@ private Q_SLOTS:
   }
 
   void readOnlyDropsTheTool() {
-    EditorScreen s(1);
+    Screen s(1);
     s.makeEditable();
     s.tap(s.editor->item(NotePageController::kMarkPenTag));
     QVERIFY(s.editor->currentTool());
@@ -382,7 +339,7 @@ private Q_SLOTS:
   }
 
   void pastedPictureBecomesActivePhoto() {
-    EditorScreen s(1);
+    Screen s(1);
     QImage picture(300, 200, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
@@ -398,7 +355,7 @@ private Q_SLOTS:
   }
 
   void backSavesThenLeaves() {
-    EditorScreen s(1);
+    Screen s(1);
     s.makeEditable();
     s.drawStroke();
     const QString first = s.book->pageIdentifierAtIndex(0);
@@ -422,7 +379,7 @@ private Q_SLOTS:
     QFETCH(bool, readOnlyFolder);
     if (readOnlyFolder && !canDropWriteAccess())
       QSKIP("this process cannot give up its write access");
-    EditorScreen s(2);
+    Screen s(2);
     s.makeEditable();
     auto *box = new TextWidget(QRectF(100, 100, 300, 80));
     box->setText(QStringLiteral("kept"));
@@ -466,7 +423,7 @@ private Q_SLOTS:
   }
 
   void comingBackKeepsEditing() {
-    EditorScreen s(1);
+    Screen s(1);
     s.makeEditable();
     s.navigation->pageJump(new BaseViewController, QVariant());
     s.navigation->finishTransition();
@@ -483,7 +440,7 @@ private Q_SLOTS:
   }
   void backgroundFromFile() {
     QFETCH(bool, picture);
-    EditorScreen s(1);
+    Screen s(1);
     const QString path = s.home.filePath(QStringLiteral("chosen.png"));
     if (picture) {
       QImage green(100, 100, QImage::Format_RGB32);
@@ -504,7 +461,7 @@ private Q_SLOTS:
   }
 
   void leavingTheAppSaves() {
-    EditorScreen s(1);
+    Screen s(1);
     s.makeEditable();
     s.drawStroke();
     NotificationCenter::defaultCenter().postNotification(
@@ -513,7 +470,7 @@ private Q_SLOTS:
   }
 
   void quittingWaitsForTheRunningSave() {
-    EditorScreen s(2);
+    Screen s(2);
     s.makeEditable();
     s.drawStroke();
     const QString first = s.book->pageIdentifierAtIndex(0);
@@ -538,7 +495,7 @@ private Q_SLOTS:
   // page as it was when the save began, with its sketch at its true size, and
   // every file announcement is made on the main thread.
   void nothingReachesAPageWhileItSaves() {
-    EditorScreen s(2);
+    Screen s(2);
     s.makeEditable();
     s.drawStroke();
     const QString first = s.book->pageIdentifierAtIndex(0);
@@ -594,7 +551,7 @@ private Q_SLOTS:
   // A page is saved when it changed since it was stored, and only then: a tap
   // that just chooses a widget, or a turn after a save, writes nothing.
   void onlyAChangedPageIsSaved() {
-    EditorScreen s(2);
+    Screen s(2);
     s.makeEditable();
     auto *box = new TextWidget(QRectF(100, 500, 300, 80));
     box->setText(QStringLiteral("note"));
@@ -628,7 +585,7 @@ private Q_SLOTS:
 
   // A photo whose picture file is gone keeps its record, and the page still saves.
   void aPhotoWithoutItsFileDoesNotBlockTheSave() {
-    EditorScreen s(2);
+    Screen s(2);
     s.makeEditable();
     auto *photo = new PhotoWidget(red(60));
     s.page()->addWidget(photo);
@@ -654,7 +611,7 @@ private Q_SLOTS:
   // Records of kinds the editor does not show stay in the page file as they
   // were read, in their place.
   void recordsTheEditorCannotShowAreKept() {
-    EditorScreen s(2);
+    Screen s(2);
     const QString first = s.book->pageIdentifierAtIndex(0);
     const QByteArray sticker =
         R"({"className":"EmojiWidgetData","center":"{100, 100}","emojiIndex":2,"size":"{80, 80}"})";

@@ -1,4 +1,5 @@
 #include "../media/SpeechSamples.h"
+#include "EditorScreen.h"
 #include "FedAudioCapture.h"
 #include "ManualAnimationDriver.h"
 #include "PacedAudioOutput.h"
@@ -7,8 +8,6 @@
 
 #include "common/FolderPaths.h"
 #include "common/Localization.h"
-#include "common/QNAlertCenter.h"
-#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/QNSwitch.h"
 #include "editor/NotePageController.h"
@@ -16,18 +15,11 @@
 #include "editor/RecordWidget.h"
 #include "media/LocalMusicController.h"
 #include "media/RecordViewController.h"
-#include "shell/BaseViewController.h"
-#include "shell/QNNavigationController.h"
 #include "sketch/PopoverItem.h"
 #include "sketch/UndoManager.h"
 #include "store/NoteBook.h"
-#include "store/NoteBookManager.h"
-#include "store/NotePage.h"
 
-#include <QDir>
 #include <QFile>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSettings>
@@ -36,64 +28,24 @@
 #include <memory>
 
 namespace {
-// The app's scene with the editor open on the first page of a notebook in
-// home: a new notebook of one page, or the stored one named bookIdentifier,
-// read afresh from disk as after a restart. Animations move on the test's
-// clock, the microphone is fed and the sound output paced by the test.
-struct Editor {
-  Editor(const QString &home, const QString &bookIdentifier = {}) {
-    setHomeFolder(home);
-    QDir().mkpath(temporaryPathWithName(QString()));
-    setResourceFolder(QUILL_RESOURCE_DIR);
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    if (bookIdentifier.isEmpty()) {
-      book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-      manager.addNoteBook(book);
-      book->addPage(NotePage(book.get(), book->newPageIdentifier()));
-    } else {
-      book = manager.bookWithIdentifier(bookIdentifier);
-    }
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(768, 1024);
-    navigation = new QNNavigationController(new BaseViewController);
-    navigation->setGeometry(0, 0, 768, 1024);
-    scene.addItem(navigation);
-    QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    editor = new NotePageController;
-    navigation->pageJump(editor,
-                         QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                     {QStringLiteral("notePageIndex"), 0}});
-    navigation->finishTransition();
-  }
-  ~Editor() {
-    PopoverItem::sharedPopover()->dismiss(false);
-    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
-      QNAlertCenter::sharedQNAlertCenter().dismissAlert(alert, false);
-    QNAlertCenter::sharedQNAlertCenter().setScene(nullptr);
-    delete navigation;
-    NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
-  }
+// The animation clock, the microphone and the sound output in the test's
+// hands, before the editor is made.
+struct SoundDevices {
+  ManualAnimationDriver clock;
+  FedAudioCapture::Install capture;
+  PacedAudioOutput::Install paced;
+};
 
-  NotePageView *page() const { return editor->pageView(); }
-  void tap(const QGraphicsItem *item) {
-    input.click(item->mapToScene(item->boundingRect().center()));
-  }
+// The editor on a new notebook of home, or the stored one named
+// bookIdentifier, with the sound devices of the test.
+struct Editor : SoundDevices, EditorScreen {
+  explicit Editor(const QString &home, const QString &bookIdentifier = {})
+      : EditorScreen(home, bookIdentifier) {}
+
   void makeEditable() { tap(editor->modeSwitchView()); }
   void key(int code, Qt::KeyboardModifiers modifiers) {
     QKeyEvent press(QEvent::KeyPress, code, modifiers);
     QApplication::sendEvent(&scene, &press);
-  }
-  template <typename T> T *shown() const {
-    for (QGraphicsItem *item : scene.items()) {
-      if (auto *found = dynamic_cast<T *>(item->toGraphicsObject()))
-        return found;
-    }
-    return nullptr;
   }
   QList<RecordWidget *> recordings() const {
     QList<RecordWidget *> found;
@@ -103,16 +55,6 @@ struct Editor {
     }
     return found;
   }
-
-  ManualAnimationDriver clock;
-  FedAudioCapture::Install capture;
-  PacedAudioOutput::Install paced;
-  std::shared_ptr<NoteBook> book;
-  QGraphicsScene scene{0, 0, 768, 1024};
-  QGraphicsView view{&scene};
-  SceneInput input{view};
-  QNNavigationController *navigation = nullptr;
-  NotePageController *editor = nullptr;
 };
 
 PacedAudioOutput *runningOutput() {
