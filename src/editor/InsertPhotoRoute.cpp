@@ -1,7 +1,6 @@
 #include "InsertPhotoRoute.h"
 
 #include "NotePageController.h"
-#include "media/ImageFilterViewController.h"
 #include "media/ImagePickerController.h"
 #include "sketch/PopoverItem.h"
 
@@ -12,20 +11,7 @@ InsertPhotoRoute::InsertPhotoRoute(NotePageController *editor, QObject *parent)
 
 void InsertPhotoRoute::imagePickerController(ImagePickerController *picker,
                                              const QVariantMap &info) {
-  const QImage picture =
-      info.value(QStringLiteral("UIImagePickerControllerOriginalImage")).value<QImage>();
-  if (info.value(QStringLiteral("UIImagePickerControllerMediaType")).toString() !=
-          QStringLiteral("public.image") ||
-      picture.isNull())
-    return;
-  picker->setNavigationBarHidden(false);
-  auto *filter = new ImageFilterViewController(picture);
-  filter->setDelegate(this);
-  const QPointer<ImageFilterViewController> target(filter);
-  picker->pushViewController(filter, filter->title(), filter->rightButtonTitle(), [target] {
-    if (target)
-      target->commit();
-  });
+  picker->pushFilterScreen(info, this);
 }
 
 void InsertPhotoRoute::imagePickerControllerDidCancel(ImagePickerController *) {

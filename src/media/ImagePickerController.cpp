@@ -1,6 +1,7 @@
 #include "ImagePickerController.h"
 
 #include "CameraCaptureView.h"
+#include "ImageFilterViewController.h"
 #include "ImagePickerControllerDelegate.h"
 #include "PictureFolder.h"
 #include "PictureLibraryView.h"
@@ -118,6 +119,26 @@ void ImagePickerController::pushViewController(QGraphicsWidget *screen, const QS
   m_stack.append(Screen{screen, title, rightButtonTitle, std::move(rightAction)});
   layoutScreens();
   refreshBar();
+}
+
+ImageFilterViewController *
+ImagePickerController::pushFilterScreen(const QVariantMap &info,
+                                        ImageFilterViewControllerDelegate *delegate) {
+  const QImage picture =
+      info.value(QStringLiteral("UIImagePickerControllerOriginalImage")).value<QImage>();
+  if (info.value(QStringLiteral("UIImagePickerControllerMediaType")).toString() !=
+          QStringLiteral("public.image") ||
+      picture.isNull())
+    return nullptr;
+  setNavigationBarHidden(false);
+  auto *filter = new ImageFilterViewController(picture);
+  filter->setDelegate(delegate);
+  const QPointer<ImageFilterViewController> target(filter);
+  pushViewController(filter, filter->title(), filter->rightButtonTitle(), [target] {
+    if (target)
+      target->commit();
+  });
+  return filter;
 }
 
 void ImagePickerController::popViewController() {

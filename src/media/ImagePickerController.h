@@ -3,9 +3,12 @@
 #include <QGraphicsWidget>
 #include <QImage>
 #include <QPointer>
+#include <QVariantMap>
 #include <functional>
 
 class CameraCaptureView;
+class ImageFilterViewController;
+class ImageFilterViewControllerDelegate;
 class ImagePickerControllerDelegate;
 class PictureLibraryView;
 class QNButton;
@@ -43,6 +46,11 @@ public:
   void pushViewController(QGraphicsWidget *screen, const QString &title,
                           const QString &rightButtonTitle = {},
                           std::function<void()> rightAction = {});
+  // The picture a delegate was handed in info, shown in the filter screen
+  // over the picker, with the bar's right button applying the look; the
+  // filter screen reports to delegate. Null when info holds no picture.
+  ImageFilterViewController *pushFilterScreen(const QVariantMap &info,
+                                              ImageFilterViewControllerDelegate *delegate);
   void popViewController();
   void popToRootViewController();
   QGraphicsWidget *topViewController() const;

@@ -147,21 +147,8 @@ void CoverPreviewView::presentPicker(int source, QNButton *from) {
 
 void CoverPreviewView::imagePickerController(ImagePickerController *picker,
                                              const QVariantMap &info) {
-  const QImage picture =
-      info.value(QStringLiteral("UIImagePickerControllerOriginalImage")).value<QImage>();
-  if (info.value(QStringLiteral("UIImagePickerControllerMediaType")).toString() !=
-          QStringLiteral("public.image") ||
-      picture.isNull())
-    return;
-  picker->setNavigationBarHidden(false);
-  auto *filter = new ImageFilterViewController(picture);
-  filter->setDelegate(this);
-  m_filter = filter;
-  const QPointer<ImageFilterViewController> target(filter);
-  picker->pushViewController(filter, filter->title(), filter->rightButtonTitle(), [target] {
-    if (target)
-      target->commit();
-  });
+  if (ImageFilterViewController *filter = picker->pushFilterScreen(info, this))
+    m_filter = filter;
 }
 
 void CoverPreviewView::imagePickerControllerDidCancel(ImagePickerController *) {
