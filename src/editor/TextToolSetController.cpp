@@ -124,15 +124,6 @@ void TextToolSetController::fontSelected(PanelButton *button) {
     return;
   m_textFont = systemFont(kTextSizes[tag - 200]);
   m_preview->setSampleFont(m_textFont);
-  m_microphone = new PanelButton(kMicrophoneFrame, this);
-  const QImage microphone = artworkImage(QStringLiteral("tool_dictation"));
-  m_microphone->setBackgroundPictures(QPixmap::fromImage(microphone),
-                                      QPixmap::fromImage(pressedPicture(microphone)));
-  // Dictation comes to the editor on screen, which follows the overlay's announcement.
-  connect(m_microphone, &PanelButton::clicked, this, [] {
-    PopoverItem::sharedPopover()->dismiss(true);
-    VoiceRecognizeView::sharedVoiceRecognizeView()->show();
-  });
   TextTool::sharedTextTool()->setFont(m_textFont);
   setSelectedSizeBtn(button);
 }
