@@ -1,6 +1,7 @@
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SceneHarness.h"
+#include "SongFiles.h"
 #include "SpeechSamples.h"
 
 #include "common/FolderPaths.h"
@@ -17,23 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fileref.h>
-#include <tag.h>
 
 namespace {
-QByteArray fileBytes(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool setTitleTag(const QString &path, const QString &title) {
-  TagLib::FileRef file(QFile::encodeName(path).constData());
-  if (file.isNull() || !file.tag())
-    return false;
-  file.tag()->setTitle(TagLib::String(title.toStdString(), TagLib::String::UTF8));
-  return file.save();
-}
-
 // A music folder named by the defaults' "musicFolder" key, and the list on a
 // window's scene.
 struct MusicList {

@@ -1,4 +1,5 @@
 #include "QuillTest.h"
+#include "SongFiles.h"
 #include "SpeechSamples.h"
 
 #include "common/FolderPaths.h"
@@ -16,23 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fileref.h>
-#include <tag.h>
 
-namespace {
-QByteArray fileBytes(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool setTitleTag(const QString &path, const QString &title) {
-  TagLib::FileRef file(QFile::encodeName(path).constData());
-  if (file.isNull() || !file.tag())
-    return false;
-  file.tag()->setTitle(TagLib::String(title.toStdString(), TagLib::String::UTF8));
-  return file.save();
-}
-} // namespace
+namespace {} // namespace
 
 class MusicLibraryTest : public QObject {
   Q_OBJECT
