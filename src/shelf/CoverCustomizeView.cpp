@@ -15,9 +15,7 @@ constexpr qreal kButtonMargin = 5;
 constexpr qreal kButtonSide = 40;
 
 QNButton *cornerButton(const char *name, QGraphicsItem *parent) {
-  const QString normal = QString::fromLatin1(name);
-  auto *button = new QNButton(ShelfArtwork::badge(normal, kButtonSide),
-                              ShelfArtwork::badge(normal + QLatin1Char('s'), kButtonSide), parent);
+  QNButton *button = ShelfArtwork::badgeButton(QString::fromLatin1(name), kButtonSide, parent);
   button->setZValue(3);
   return button;
 }

@@ -25,9 +25,7 @@ QFont systemFont(int points) {
 }
 
 QNButton *sourceButton(const char *name, QGraphicsItem *parent) {
-  const QString normal = QString::fromLatin1(name);
-  auto *button = new QNButton(ShelfArtwork::badge(normal, kButtonSide),
-                              ShelfArtwork::badge(normal + QLatin1Char('s'), kButtonSide), parent);
+  QNButton *button = ShelfArtwork::badgeButton(QString::fromLatin1(name), kButtonSide, parent);
   button->setZValue(2);
   return button;
 }

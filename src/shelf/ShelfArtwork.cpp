@@ -1,6 +1,7 @@
 #include "ShelfArtwork.h"
 
 #include "common/ImageHelpers.h"
+#include "common/QNButton.h"
 #include "shell/ShellArtwork.h"
 
 #include <QHash>
@@ -137,4 +138,8 @@ QPixmap ShelfArtwork::plainCover(const QSizeF &size) {
   painter.fillRect(QRectF(0, 0, 16, size.height()), QColor(0, 0, 0, 50));
   painter.end();
   return *covers.insert(key, finished(image));
+}
+
+QNButton *ShelfArtwork::badgeButton(const QString &name, qreal diameter, QGraphicsItem *parent) {
+  return new QNButton(badge(name, diameter), badge(name + QLatin1Char('s'), diameter), parent);
 }

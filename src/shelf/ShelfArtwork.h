@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QString>
 
+class QGraphicsItem;
+class QNButton;
+
 // The pictures of the bookshelf screens that are drawn rather than shipped:
 // the wooden shelf plank under each row of covers, the linen backdrop, plain
 // plates for buttons and fields, and the artwork icons at their own size.
@@ -21,6 +24,8 @@ QPixmap plate(const QSizeF &size, const QColor &fill, const QColor &border, qrea
 // The named icon centred on a round light plate of diameter points, so that
 // it shows on any cover or photo under it.
 QPixmap badge(const QString &name, qreal diameter);
+// A button of the named badge, pressed showing the badge of name + "s".
+QNButton *badgeButton(const QString &name, qreal diameter, QGraphicsItem *parent);
 // The plain cover of a notebook without a cover picture ("book_cover").
 QPixmap plainCover(const QSizeF &size);
 } // namespace ShelfArtwork
