@@ -9,6 +9,8 @@ QUILL_PACKAGES=(
   espeak-ng clang libclang-rt-dev
   libbenchmark-dev
   fonts-dejavu-core
+  qtkeychain-qt6-dev dbus-daemon gnome-keyring
+  rclone
 )
 
 quill_install_deps() {
