@@ -1,0 +1,31 @@
+#include "HttpCall.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+HttpCall::Answer HttpCall::run() const {
+  QNetworkAccessManager network;
+  QNetworkRequest request(url);
+  for (const auto &[name, value] : headers)
+    request.setRawHeader(name, value);
+  request.setRawHeader("Connection", "close");
+  // No credentials are offered on a challenge: the call fails instead.
+  request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+  request.setTransferTimeout(timeoutMs);
+  QNetworkReply *reply = network.sendCustomRequest(request, method, body);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  if (!reply->isFinished())
+    loop.exec();
+  Answer answer;
+  answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  answer.body = reply->readAll();
+  if (reply->error() != QNetworkReply::NoError)
+    answer.error = reply->errorString();
+  else if (answer.status < 200 || answer.status > 299)
+    answer.error = QStringLiteral("HTTP status %1").arg(answer.status);
+  delete reply;
+  return answer;
+}
