@@ -1,0 +1,33 @@
+#include "excerpt/QNBookmark.h"
+#include "excerpt/QNBookmarkManager.h"
+#include "excerpt/URLAutoComplete.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// A history of count visited pages, every tenth on the host the user types.
+QVariantMap historyOf(int count) {
+  QVariantList history;
+  for (int i = 0; i < count; ++i) {
+    const QString host =
+        i % 10 == 0 ? QStringLiteral("news.example") : QStringLiteral("site%1.test").arg(i);
+    history.append(QNBookmark(QStringLiteral("https://%1/article/%2").arg(host).arg(i),
+                              QStringLiteral("Page %1").arg(i))
+                       .dataDictionary());
+  }
+  return {{QStringLiteral("history"), history}};
+}
+} // namespace
+
+// Address completion as the user types one more character.
+static void completion(benchmark::State &state) {
+  const QNBookmarkManager store(historyOf(int(state.range(0))), QString());
+  URLAutoComplete completion(store);
+  bool longer = false;
+  for (auto _ : state) {
+    completion.setKeyWords(longer ? QStringLiteral("news.exa") : QStringLiteral("news.ex"));
+    longer = !longer;
+    benchmark::DoNotOptimize(completion.resultCount());
+  }
+}
+BENCHMARK(completion)->Arg(10000)->Unit(benchmark::kMillisecond);
