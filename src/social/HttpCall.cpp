@@ -21,7 +21,8 @@ HttpCall::Answer HttpCall::run() const {
     loop.exec();
   Answer answer;
   answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  answer.body = reply->readAll();
+  if (reply->isOpen())
+    answer.body = reply->readAll();
   if (reply->error() != QNetworkReply::NoError)
     answer.error = reply->errorString();
   else if (answer.status < 200 || answer.status > 299)
