@@ -1,0 +1,43 @@
+#include "QNTwitterEngine.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QNOAuthEngine::Endpoints twitterEndpoints(const SocialSettings &settings) {
+  return {SocialSettings::onHost(settings.twitterAPIHost, QStringLiteral("/oauth/request_token")),
+          SocialSettings::onHost(settings.twitterAPIHost, QStringLiteral("/oauth/authorize")),
+          SocialSettings::onHost(settings.twitterAPIHost, QStringLiteral("/oauth/access_token")),
+          settings.twitterCallbackURL};
+}
+} // namespace
+
+QNTwitterEngine::QNTwitterEngine(const SocialSettings &settings, QObject *parent)
+    : QNOAuthEngine({settings.twitterConsumerKey, settings.twitterConsumerSecret},
+                    twitterEndpoints(settings), QStringLiteral("Twitter_%1_ServiceName"), parent),
+      m_settings(settings) {}
+
+HttpCall QNTwitterEngine::statusCall(const QString &text, const QByteArray &jpeg) const {
+  const QString status = QStringLiteral("status");
+  if (jpeg.isEmpty())
+    return QNOAuthRequest(SocialSettings::onHost(m_settings.twitterAPIHost,
+                                                 QStringLiteral("/1/statuses/update.json"))
+                              .toString(),
+                          consumer(), accessToken(), {{status, text}}, "POST")
+        .call();
+  return QNOAuthRequest(SocialSettings::onHost(m_settings.twitterUploadHost,
+                                               QStringLiteral("/1/statuses/update_with_media.json"))
+                            .toString(),
+                        consumer(), accessToken(),
+                        {{status, text}, {QStringLiteral("media[]"), jpeg}}, "POST",
+                        QNOAuthRequest::MultipartFormBody)
+      .call();
+}
+
+QNTwitterEngine::StatusOutcome QNTwitterEngine::readStatusAnswer(const HttpCall::Answer &answer) {
+  const QJsonObject object = QJsonDocument::fromJson(answer.body).object();
+  if (answer.succeeded() && object.contains(QLatin1String("text")))
+    return {true, {}};
+  return {false, object.value(QLatin1String("error")).toString()};
+}
