@@ -10,3 +10,26 @@ inline const QString kWebviewExtractImageNotification =
     QStringLiteral("WebviewExtractImageNotification");
 inline const QString kExcerptImageKey = QStringLiteral("kImage");
 inline const QString kExcerptFrameInWindowKey = QStringLiteral("kFrameInWindow");
+
+// A text clip: kExcerptTextKey (QString) and kExcerptPositionKey (QPointF, the new text box's
+// starting centre, in scene coordinates).
+inline const QString kWebviewExtractTextNotification =
+    QStringLiteral("WebviewExtractTextNotification");
+inline const QString kExcerptTextKey = QStringLiteral("text");
+inline const QString kExcerptPositionKey = QStringLiteral("position");
+
+// A video clip: the video's address, the page's address and title (QString each) and
+// kExcerptPositionKey.
+inline const QString kWebviewExtractVideoNotification =
+    QStringLiteral("WebviewExtractVideoNotification");
+inline const QString kExcerptVideoURLKey = QStringLiteral("kVieoURL");
+inline const QString kExcerptWebPageURLKey = QStringLiteral("kWebPageURL");
+inline const QString kExcerptWebPageTitleKey = QStringLiteral("kWebPageTitle");
+
+// Opening a web address in the drawer's browser: kExcerptURLKey (QString, an absolute address).
+// The editor and the video dialog post the first to the source list, which passes it on to the
+// browser as the second.
+inline const QString kExcerptOpenWebURLNotification =
+    QStringLiteral("ExcerptOpenWebURLNotification");
+inline const QString kQNWebViewOpenURLNotification = QStringLiteral("QNWebViewOpenURLNotification");
+inline const QString kExcerptURLKey = QStringLiteral("url");
