@@ -89,18 +89,19 @@ void QNFacebookEngine::logOut() {
   m_store->remove(kAccount);
 }
 
-HttpCall QNFacebookEngine::shareCall(const QString &text, const QImage &picture) const {
+HttpCall QNFacebookEngine::shareCall(const SocialSettings &settings, const QString &accessToken,
+                                     const QString &text, const QImage &picture) {
   const bool withPicture = !picture.isNull();
   MultipartBody::Fields fields;
   if (withPicture)
     fields.append({QStringLiteral("picture"), picture});
   fields.append({withPicture ? QStringLiteral("caption") : QStringLiteral("message"), text});
-  fields.append({QStringLiteral("access_token"), m_accessToken});
+  fields.append({QStringLiteral("access_token"), accessToken});
   fields.append({QStringLiteral("format"), QStringLiteral("json")});
   fields.append({QStringLiteral("sdk"), QStringLiteral("ios")});
   fields.append({QStringLiteral("sdk_version"), QStringLiteral("2")});
   HttpCall call;
-  call.url = SocialSettings::onHost(m_settings.facebookAPIHost,
+  call.url = SocialSettings::onHost(settings.facebookAPIHost,
                                     withPicture ? QStringLiteral("/method/photos.upload")
                                                 : QStringLiteral("/method/stream.publish"));
   call.method = "POST";

@@ -39,7 +39,13 @@ public:
   // With a picture, "method/photos.upload" (the picture as PNG, "caption");
   // without, "method/stream.publish" ("message"); both multipart POSTs to the
   // API host with the access token.
-  HttpCall shareCall(const QString &text, const QImage &picture) const;
+  HttpCall shareCall(const QString &text, const QImage &picture) const {
+    return shareCall(m_settings, m_accessToken, text, picture);
+  }
+  // The same from values, for a worker (the picture is encoded there).
+  static HttpCall shareCall(const SocialSettings &settings, const QString &accessToken,
+                            const QString &text, const QImage &picture);
+  const SocialSettings &settings() const { return m_settings; }
   // Sent when the call succeeded with a body that is not an error object.
   static bool readShareAnswer(const HttpCall::Answer &answer);
 

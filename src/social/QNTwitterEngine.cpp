@@ -18,20 +18,21 @@ QNTwitterEngine::QNTwitterEngine(const SocialSettings &settings, QObject *parent
                     twitterEndpoints(settings), QStringLiteral("Twitter_%1_ServiceName"), parent),
       m_settings(settings) {}
 
-HttpCall QNTwitterEngine::statusCall(const QString &text, const QByteArray &jpeg) const {
+HttpCall QNTwitterEngine::statusCall(const SocialSettings &settings,
+                                     const QNOAuthConsumer &consumer, const QNOAuthToken &token,
+                                     const QString &text, const QByteArray &jpeg) {
   const QString status = QStringLiteral("status");
   if (jpeg.isEmpty())
-    return QNOAuthRequest(SocialSettings::onHost(m_settings.twitterAPIHost,
+    return QNOAuthRequest(SocialSettings::onHost(settings.twitterAPIHost,
                                                  QStringLiteral("/1/statuses/update.json"))
                               .toString(),
-                          consumer(), accessToken(), {{status, text}}, "POST")
+                          consumer, token, {{status, text}}, "POST")
         .call();
-  return QNOAuthRequest(SocialSettings::onHost(m_settings.twitterUploadHost,
+  return QNOAuthRequest(SocialSettings::onHost(settings.twitterUploadHost,
                                                QStringLiteral("/1/statuses/update_with_media.json"))
                             .toString(),
-                        consumer(), accessToken(),
-                        {{status, text}, {QStringLiteral("media[]"), jpeg}}, "POST",
-                        QNOAuthRequest::MultipartFormBody)
+                        consumer, token, {{status, text}, {QStringLiteral("media[]"), jpeg}},
+                        "POST", QNOAuthRequest::MultipartFormBody)
       .call();
 }
 

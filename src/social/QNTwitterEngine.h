@@ -21,7 +21,14 @@ public:
   // A status update: with JPEG data, a multipart POST to the upload host's
   // "1/statuses/update_with_media.json" with "status" and "media[]";
   // without, a form POST of "status" to the API host's "1/statuses/update.json".
-  HttpCall statusCall(const QString &text, const QByteArray &jpeg) const;
+  HttpCall statusCall(const QString &text, const QByteArray &jpeg) const {
+    return statusCall(m_settings, consumer(), accessToken(), text, jpeg);
+  }
+  // The same from values, for a worker that encodes the picture first.
+  static HttpCall statusCall(const SocialSettings &settings, const QNOAuthConsumer &consumer,
+                             const QNOAuthToken &token, const QString &text,
+                             const QByteArray &jpeg);
+  const SocialSettings &settings() const { return m_settings; }
   // A JSON object with "text" is a sent status; one with "error" carries the
   // service's reason; anything else is a failure without one.
   static StatusOutcome readStatusAnswer(const HttpCall::Answer &answer);
