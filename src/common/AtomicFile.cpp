@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -32,6 +33,7 @@ bool writeOpenFile(QSaveFile &file, const QString &path, const QByteArray &data)
     QUILL_LOG_ERROR("rename into place", "file", file.error(), path + ": " + file.errorString());
     return false;
   }
+  syncFolderOf(path);
   return true;
 }
 } // namespace
@@ -59,8 +61,21 @@ bool writeFileAtomically(const QString &path, const QByteArray &data) {
 }
 
 bool moveFileOver(const QString &from, const QString &to) {
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+    syncFolderOf(to);
     return true;
+  }
   QUILL_LOG_ERROR("rename into place", "file", errno, to);
   return false;
+}
+
+bool syncFolderOf(const QString &path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (!synced)
+    QUILL_LOG_ERROR("flush folder", "file", errno, QFile::decodeName(folder));
+  if (fd >= 0)
+    ::close(fd);
+  return synced;
 }

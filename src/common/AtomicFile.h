@@ -16,6 +16,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &data);
 // replace). False (and logs) when it could not.
 bool moveFileOver(const QString &from, const QString &to);
 
+// Flushes the folder holding path to disk, so that a name just made or
+// renamed there survives a power cut as the file's data does. False (and
+// logs) when it could not.
+bool syncFolderOf(const QString &path);
+
 // What tests and the self-driving program put between Quill and the disk.
 // willWrite is called with the path of every atomic write once its temporary
 // file is open; false makes that write fail as on a full disk (the old file

@@ -29,7 +29,7 @@ NotePage::NotePage(NoteBook *book) : notebook(book) {}
 NotePage::NotePage(NoteBook *book, const QString &identifier) : notebook(book), id(identifier) {
   if (!notebook || !isPlainFileName(id))
     return;
-  StagedWrite::recover(commitMarkerPath(), {dataPath(), sketchImagePath()});
+  StagedWrite::recover(commitMarkerPath(), {dataPath(), sketchImagePath(), journalMarkPath()});
   // Reading makes no folders; a page never saved simply has no file.
   const QString home = NoteBookManager::homeForBook(*notebook);
   if (QByteArray json; !home.isEmpty() && StoreFiles::readFile(home + "/" + id + ".json", &json))
@@ -134,9 +134,7 @@ QByteArray NotePage::pageFileData(const QList<QByteArray> &recordTexts) const {
 }
 
 QString NotePage::dataPath() const {
-  if (!notebook || !isPlainFileName(id))
-    return {};
-  return StoreFiles::pathInFolder(notebook->homePath(), id + QLatin1String(".json"));
+  return homeFilePath(QStringLiteral(".json"));
 }
 
 QString NotePage::sketchImagePath() const {
@@ -160,9 +158,21 @@ int NotePage::index() const {
 }
 
 QString NotePage::commitMarkerPath() const {
+  return homeFilePath(QStringLiteral(".commit"));
+}
+
+QString NotePage::journalPath() const {
+  return homeFilePath(QStringLiteral(".journal"));
+}
+
+QString NotePage::journalMarkPath() const {
+  return homeFilePath(QStringLiteral(".journaled"));
+}
+
+QString NotePage::homeFilePath(const QString &suffix) const {
   if (!notebook || !isPlainFileName(id))
     return {};
-  return StoreFiles::pathInFolder(notebook->homePath(), id + QLatin1String(".commit"));
+  return StoreFiles::pathInFolder(notebook->homePath(), id + suffix);
 }
 
 QImage NotePage::sketchImage() const {

@@ -74,6 +74,10 @@ public:
   QString dataPath() const;
   QString sketchImagePath() const;
   QString thumbImagePath() const;
+  // The page's journal "<identifier>.journal" and the generation its stored
+  // files hold, "<identifier>.journaled", both beside the page file.
+  QString journalPath() const;
+  QString journalMarkPath() const;
   // The thumbnail's path for a page identifier, without reading its page file.
   static QString thumbImagePath(const NoteBook &book, const QString &identifier);
 
@@ -120,6 +124,7 @@ private:
   void initDataWithJsonText(const QByteArray &json, const QJsonObject &object);
   bool isInResourceFolder(const QString &path) const;
   QString commitMarkerPath() const;
+  QString homeFilePath(const QString &suffix) const;
 
   NoteBook *notebook;
   QString id;

@@ -1,5 +1,6 @@
 #include "PageSaveJob.h"
 
+#include "PageJournal.h"
 #include "StoredPicture.h"
 #include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
@@ -17,8 +18,10 @@ namespace {
 // flushed and renamed over it, then from is removed: readers of to see the
 // old file or the whole new one, never a part.
 bool moveIntoPlace(const QString &from, const QString &to) {
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
+    syncFolderOf(to);
     return true;
+  }
   if (errno != EXDEV) {
     QUILL_LOG_ERROR("rename into place", "file", errno, to);
     return false;
@@ -42,6 +45,7 @@ bool moveIntoPlace(const QString &from, const QString &to) {
     QUILL_LOG_ERROR("copy into place", "file", target.error(), to);
     return false;
   }
+  syncFolderOf(to);
   QFile::remove(from);
   return true;
 }
@@ -113,6 +117,9 @@ bool PageSaveJob::writePage(Result &result) const {
       return false;
   }
   if (!pagePath.isEmpty() && !files.stage(pagePath, pageData))
+    return false;
+  if (!journalMarkPath.isEmpty() &&
+      !files.stage(journalMarkPath, PageJournal::coveredText(journalGeneration)))
     return false;
   if (!files.commit())
     return false;

@@ -44,7 +44,11 @@ public:
   QByteArray pageData;
   QString sketchPath; // empty: the sketch is not written
   QImage sketch;
-  QString commitMarker;  // of the page file and sketch pair
+  QString commitMarker; // of the page file and sketch pair
+  // Staged with the page file and sketch when set: the page journal's
+  // generations up to this one are in them.
+  QString journalMarkPath;
+  quint64 journalGeneration = 0;
   QString cataloguePath; // empty: the catalogue is not written (it is after the page only)
   QByteArray catalogueData;
   QString thumbPath; // empty: no thumbnail
