@@ -2,7 +2,7 @@
 # packages Quill builds with, when any of them is missing.
 QUILL_PACKAGES=(
   cmake g++ make pkg-config ccache python3 clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-pdf-dev
   libplist-dev libgl-dev
   qt6-multimedia-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata

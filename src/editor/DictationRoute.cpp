@@ -1,11 +1,11 @@
 #include "DictationRoute.h"
 
 #include "NotePageView.h"
-#include "StyledTextDocument.h"
 #include "TextTool.h"
 #include "TextWidget.h"
 #include "media/SpeechRecognizer.h"
 #include "media/VoiceRecognizeView.h"
+#include "store/StyledTextDocument.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>

@@ -1,6 +1,6 @@
 #include "TextSampleView.h"
 
-#include "StyledTextDocument.h"
+#include "store/StyledTextDocument.h"
 
 #include <QPainter>
 

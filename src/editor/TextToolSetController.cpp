@@ -1,6 +1,5 @@
 #include "TextToolSetController.h"
 
-#include "StyledTextDocument.h"
 #include "TextSampleView.h"
 #include "TextTool.h"
 #include "common/ImageHelpers.h"
@@ -9,6 +8,7 @@
 #include "sketch/PanelButton.h"
 #include "sketch/PopoverItem.h"
 #include "sketch/SketchArtwork.h"
+#include "store/StyledTextDocument.h"
 
 #include <QBrush>
 #include <QGraphicsSimpleTextItem>

@@ -2,7 +2,6 @@
 
 #include "EditorArtwork.h"
 #include "NotePageView.h"
-#include "StyledTextDocument.h"
 #include "TextTool.h"
 #include "WidgetFileName.h"
 #include "common/FolderPaths.h"
@@ -10,6 +9,7 @@
 #include "store/NoteBook.h"
 #include "store/PageSaveJob.h"
 #include "store/StoreFiles.h"
+#include "store/StyledTextDocument.h"
 #include "store/TextWidgetData.h"
 
 #include <QAbstractTextDocumentLayout>

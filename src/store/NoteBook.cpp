@@ -167,16 +167,24 @@ QString NoteBook::newPageIdentifier() const {
 }
 
 bool NoteBook::addPage(const NotePage &page) {
-  const QString identifier = page.identifier();
+  return addPages({page.identifier()});
+}
+
+bool NoteBook::addPages(const QStringList &identifiers) {
   const QVariantList before = pageList();
-  if (!isPlainFileName(identifier) || before.contains(identifier))
-    return false;
-  setPageList(before + QVariantList{identifier});
+  QVariantList pages = before;
+  for (const QString &identifier : identifiers) {
+    if (!isPlainFileName(identifier) || pages.contains(identifier))
+      return false;
+    pages.append(identifier);
+  }
+  setPageList(pages);
   if (!saveData()) {
     setPageList(before);
     return false;
   }
-  UsageAnalytics::shared().event(QStringLiteral("add_page"));
+  for (qsizetype i = 0; i < identifiers.size(); ++i)
+    UsageAnalytics::shared().event(QStringLiteral("add_page"));
   recordPageAmount(pageCount());
   return true;
 }

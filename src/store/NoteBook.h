@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <climits>
 #include <memory>
@@ -72,6 +73,9 @@ public:
   // Appends the page's identifier; false when it has none, it is not a plain
   // file name, it is already listed, or the info file could not be written.
   bool addPage(const NotePage &page);
+  // Appends the identifiers with one write of the info file; nothing when any
+  // of them could not be added.
+  bool addPages(const QStringList &identifiers);
   void movePageFromIndex(int from, int to);
   void removepageAtIndex(int index);
   // Deletes the page's widget files, sketch, thumbnail and page file.

@@ -211,8 +211,24 @@ bool NotePage::isInResourceFolder(const QString &path) const {
          isPlainFileName(clean.mid(folder.size() + 1));
 }
 
+std::optional<PdfBackground> NotePage::pdfBackground() const {
+  return PdfBackground::fromBackgroundName(bgName);
+}
+
+QString NotePage::backgroundPicturePath() const {
+  if (!notebook || pdfBackground())
+    return {};
+  // A stored path is trusted only inside the notebook's resource folder.
+  if (isInResourceFolder(bgPath) && QFileInfo::exists(bgPath))
+    return bgPath;
+  const QString named = StoreFiles::pathInFolder(notebook->resourcePath(), bgName);
+  if (!named.isEmpty() && QFileInfo::exists(named))
+    return named;
+  return notebook->backgroundForPage(index());
+}
+
 QImage NotePage::backgroundImage() {
-  if (!notebook)
+  if (!notebook || pdfBackground())
     return {};
   // A stored path is trusted only inside the notebook's resource folder.
   if (isInResourceFolder(bgPath)) {

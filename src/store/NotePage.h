@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PageSaveJob.h"
+#include "PdfBackground.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -96,8 +97,14 @@ public:
   bool thumbCached() const;
 
   // The background: the stored path, else the stored name in "src", else the
-  // notebook's background for this page (copied into "src" once).
+  // notebook's background for this page (copied into "src" once). Null for a
+  // PDF page background, which the caller renders (pdfBackground).
   QImage backgroundImage();
+  // The PDF page the background name refers to, when it names one.
+  std::optional<PdfBackground> pdfBackground() const;
+  // The picture file the background is read from, without copying anything;
+  // empty for a PDF page background.
+  QString backgroundPicturePath() const;
   // Makes the picture the page's own background "<identifier>_bg"; false when
   // it could not be written (the page then keeps its old background).
   bool setBackground(const QImage &image);

@@ -12,7 +12,6 @@
 #include "common/QNSwitch.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
-#include "editor/StyledTextDocument.h"
 #include "editor/TextTool.h"
 #include "editor/TextToolSetController.h"
 #include "editor/TextWidget.h"
@@ -22,6 +21,7 @@
 #include "sketch/PanelButton.h"
 #include "sketch/PopoverItem.h"
 #include "store/NoteBook.h"
+#include "store/StyledTextDocument.h"
 
 #include <QDeadlineTimer>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "StyledTextDocument.h"
 
-#include "store/StyledText.h"
+#include "StyledText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
