@@ -13,6 +13,7 @@
 #include "shell/UpdateSchedule.h"
 #include "shell/UserDefaults.h"
 
+#include "pdf/PdfImport.h"
 #include "shelf/MyNotesViewController.h"
 #include "store/NoteBookManager.h"
 #include "store/StoredDictionary.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 // The analytics key issued for this application.
@@ -84,9 +86,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   root = new MyNotesViewController;
   navigation = new QNNavigationController(root);
   mainWindow->setRootViewController(navigation);
-  if (options.openNotebook > 0) {
+  const int openIndex =
+      options.importPdfPath.isEmpty() ? options.openNotebook - 1 : importPdf(options.importPdfPath);
+  if (openIndex >= 0) {
     connect(root, &MyNotesViewController::splashFinished, this,
-            [this, index = options.openNotebook - 1] { openNotebookAtStart(index); });
+            [this, openIndex] { openNotebookAtStart(openIndex); });
   } else {
     connect(root, &MyNotesViewController::splashFinished, this, &AppDelegate::firstScreenShown);
   }
@@ -236,6 +240,21 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event) {
     NotificationCenter::defaultCenter().postNotification(
         kApplicationDidEnterBackgroundNotification);
   return QObject::eventFilter(watched, event);
+}
+
+int AppDelegate::importPdf(const QString &path) {
+  QString error;
+  if (PdfImport::importFile(path, &error))
+    return 0;
+  std::fprintf(stderr, "quill: %s: %s\n", qPrintable(path), qPrintable(error));
+  QMetaObject::invokeMethod(
+      this,
+      [error] {
+        QNAlertView::alertWithTitle(localizedString(QStringLiteral("Import PDF")), error,
+                                    QNAlertTypeConfirm, {});
+      },
+      Qt::QueuedConnection);
+  return -1;
 }
 
 void AppDelegate::openNotebookAtStart(int index) {

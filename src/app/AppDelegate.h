@@ -74,6 +74,8 @@ private:
   void noticeUnreadableFile(const QString &keptPath);
   // Opens the notebook at that index of the shelf; the editor is then the first screen.
   void openNotebookAtStart(int index);
+  // The shelf index of the notebook made of the PDF, or -1 after telling why not.
+  int importPdf(const QString &path);
   // Announces leaving the app (hidden, suspended or minimised) and quitting.
   void watchApplicationState();
 

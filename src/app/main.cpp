@@ -9,9 +9,12 @@
 
 #include "common/FolderPaths.h"
 #include "editor/NotePageController.h"
+#include "pdf/ExportCommand.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QTextStream>
 #include <QTimer>
 #include <cstdio>
 
@@ -50,6 +53,16 @@ int handOverStart(int argc, char **argv, const LaunchOptions &options, const QSt
   return 1;
 }
 
+// "quill export ...": no window, no home lock (the notes folder is only read).
+int runExport(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  setResourceFolder(findResourceFolder(QGuiApplication::applicationDirPath()));
+  QTextStream err(stderr);
+  return ExportCommand::run(QGuiApplication::arguments().mid(2), err);
+}
+
 // Writes the window once the first screen has been shown, then quits.
 void takeScreenshotWhenShown(AppDelegate &delegate, const QString &path) {
   delegate.window()->resize(QNWindow::pointSize);
@@ -63,6 +76,8 @@ void takeScreenshotWhenShown(AppDelegate &delegate, const QString &path) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && qstrcmp(argv[1], "export") == 0)
+    return runExport(argc, argv);
   QString error;
   const std::optional<LaunchOptions> options =
       LaunchOptions::parse(argumentList(argc, argv), &error);

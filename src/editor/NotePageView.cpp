@@ -9,11 +9,14 @@
 #include "PageSaveState.h"
 #include "SketchGhost.h"
 #include "WidgetContainerView.h"
+#include "pdf/PdfPageLoader.h"
 #include "sketch/NoteBookTool.h"
 #include "sketch/QNRewindGestureRecognizer.h"
 #include "sketch/SketchView.h"
 #include "sketch/UndoManager.h"
+#include "store/NoteBook.h"
 #include "store/NotePage.h"
+#include "store/StoreFiles.h"
 
 #include <QGraphicsScene>
 
@@ -41,6 +44,11 @@ NotePageView::NotePageView(const QRectF &frame, QGraphicsItem *parent)
   m_router = std::make_unique<PageInputRouter>(this);
   m_save = std::make_unique<PageSaveState>(this);
   m_undoManager->setLevelsOfUndo(2147483647);
+  connect(&PdfPageLoader::shared(), &PdfPageLoader::pageRendered, this,
+          [this](const QString &key, const QImage &picture) {
+            if (key == m_pdfBackgroundKey && !picture.isNull())
+              m_backgroundView->setImage(picture);
+          });
 }
 
 NotePageView::~NotePageView() {
@@ -63,13 +71,33 @@ void NotePageView::setNotePage(std::unique_ptr<NotePage> page) {
 }
 
 void NotePageView::setBackground(const QImage &image) {
+  m_pdfBackgroundKey.clear();
   m_backgroundView->setImage(image);
 }
 
+void NotePageView::showPdfBackground(const PdfBackground &pdf) {
+  const PdfPageLoader::Request request{
+      StoreFiles::pathInFolder(m_notePage->book()->resourcePath(), pdf.fileName), pdf.pageIndex,
+      m_size};
+  // White until the page arrives from the loader's thread.
+  QImage blank(m_size.toSize(), QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  m_backgroundView->setImage(blank);
+  m_pdfBackgroundKey = request.key();
+  PdfPageLoader::shared().request(request);
+}
+
 void NotePageView::initViewWithNotePage() {
-  // The plain paper only for a page that has no background of its own (decoding it costs).
-  const QImage background = m_notePage->backgroundImage();
-  m_backgroundView->setImage(background.isNull() ? EditorArtwork::defaultBackground() : background);
+  m_pdfBackgroundKey.clear();
+  if (const std::optional<PdfBackground> pdf = m_notePage->pdfBackground();
+      pdf && m_notePage->book()) {
+    showPdfBackground(*pdf);
+  } else {
+    // The plain paper only for a page that has no background of its own (decoding it costs).
+    const QImage background = m_notePage->backgroundImage();
+    m_backgroundView->setImage(background.isNull() ? EditorArtwork::defaultBackground()
+                                                   : background);
+  }
   m_sketchView->initContentImage(m_notePage->sketchImage());
   for (const NotePage::StoredRecord &stored : m_notePage->storedRecords()) {
     NoteBookWidget *widget =

@@ -8,6 +8,7 @@
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <memory>
 
@@ -16,6 +17,7 @@ class NoteBookTool;
 class NoteBookWidget;
 class NotePage;
 class NotePageViewDelegate;
+struct PdfBackground;
 class PageInputRouter;
 class PageRewind;
 class PageSaveState;
@@ -137,8 +139,11 @@ protected:
 private:
   void cleanPageView();
   void initViewWithNotePage();
+  // A PDF page background comes from the loader's thread; white until then.
+  void showPdfBackground(const PdfBackground &pdf);
 
   QSizeF m_size;
+  QString m_pdfBackgroundKey;
   NoteBackgroundView *m_backgroundView = nullptr;
   QGraphicsObject *m_containerView = nullptr;
   SketchView *m_sketchView = nullptr;

@@ -42,7 +42,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
       QStringLiteral("For testing: draw, type, turn pages and save without end, reporting every "
                      "save on stderr; <seed> picks the moves."),
       QStringLiteral("seed"));
-  parser.addOptions({home, screenshot, notebook, push, pushService, updateService, selfDrive});
+  const QCommandLineOption importPdf(
+      QStringLiteral("import-pdf"),
+      QStringLiteral("Make a notebook whose pages show the pages of <file> and open it."),
+      QStringLiteral("file"));
+  parser.addOptions(
+      {home, screenshot, notebook, importPdf, push, pushService, updateService, selfDrive});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
     return std::nullopt;
@@ -52,6 +57,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const QStringList &arguments, 
     options.help = parser.helpText();
   options.homeFolder = parser.value(home);
   options.screenshotPath = parser.value(screenshot);
+  options.importPdfPath = parser.value(importPdf);
   if (parser.isSet(notebook)) {
     bool number = false;
     options.openNotebook = parser.value(notebook).toInt(&number);

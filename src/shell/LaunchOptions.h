@@ -13,6 +13,7 @@ struct LaunchOptions {
   QString homeFolder;      // --home DIR, else the user's data folder "quill"
   QString screenshotPath;  // --screenshot FILE: write the first screen, then exit
   int openNotebook = 0;    // --notebook N: open the N-th notebook of the shelf (from 1) at start
+  QString importPdfPath;   // --import-pdf FILE: make a notebook of the PDF and open it
   QByteArray pushPayload;  // --push JSON: hand a payload to the running instance
   QUrl pushServiceAddress; // --push-service URL
   QUrl updateCheckAddress; // --update-service URL
