@@ -83,10 +83,13 @@ bool QNFacebookEngine::acceptRedirect(const QUrl &redirect) {
   return true;
 }
 
-void QNFacebookEngine::logOut() {
+void QNFacebookEngine::logOut(std::function<void()> removed) {
   m_accessToken.clear();
   m_expirationDate = 0;
-  m_store->remove(kAccount);
+  m_store->remove(kAccount, [removed](bool) {
+    if (removed)
+      removed();
+  });
 }
 
 HttpCall QNFacebookEngine::shareCall(const SocialSettings &settings, const QString &accessToken,

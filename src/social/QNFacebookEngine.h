@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QObject>
 
+#include <functional>
+
 class CredentialStore;
 
 // The Facebook client: the web login dialog (the token comes back in the
@@ -34,7 +36,9 @@ public:
   // plus "expires_in" seconds, or now when that is missing or 0. Anything
   // else is refused (false) and changes nothing.
   bool acceptRedirect(const QUrl &redirect);
-  void logOut();
+  // Forgets the login and removes the stored one; removed runs once the store
+  // has answered (the engine must live until then).
+  void logOut(std::function<void()> removed = {});
 
   // With a picture, "method/photos.upload" (the picture as PNG, "caption");
   // without, "method/stream.publish" ("message"); both multipart POSTs to the

@@ -81,9 +81,12 @@ bool QNOAuthEngine::setAccessToken(const QNOAuthToken &token) {
   return true;
 }
 
-void QNOAuthEngine::logOut() {
+void QNOAuthEngine::logOut(std::function<void()> removed) {
   m_accessToken = {};
-  m_store->remove(kAccount);
+  m_store->remove(kAccount, [removed](bool) {
+    if (removed)
+      removed();
+  });
 }
 
 void QNOAuthEngine::readAuthorizeDataFromKeychain() {

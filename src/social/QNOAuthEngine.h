@@ -6,7 +6,9 @@
 #include "QNOAuthToken.h"
 
 #include <QObject>
+
 #include <QUrl>
+#include <functional>
 
 class CredentialStore;
 
@@ -60,8 +62,9 @@ public:
   // Keeps and stores a complete access token; an incomplete one changes
   // nothing and gives false.
   bool setAccessToken(const QNOAuthToken &token);
-  // Forgets the access token and removes the stored login.
-  void logOut();
+  // Forgets the access token and removes the stored login; removed runs once
+  // the store has answered (the engine must live until then).
+  void logOut(std::function<void()> removed = {});
 
 Q_SIGNALS:
   void restored();

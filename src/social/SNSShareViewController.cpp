@@ -1,0 +1,150 @@
+#include "SNSShareViewController.h"
+
+#include "common/ImageHelpers.h"
+#include "common/Localization.h"
+#include "common/QNAlertView.h"
+#include "common/QNButton.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTextDocument>
+
+namespace {
+constexpr QSizeF kPanel(394, 350);
+const QRectF kTextBox(27, 50, 340, 226);
+const QRectF kPictureFrame(30, 153, 90, 120);
+const QRectF kPicture(42, 165, 66, 96); // 12, 12 inside the frame
+const QRectF kCount(27, 280, 100, 20);
+constexpr qreal kTextWidth = 334;
+
+QNButton *makeButton(const QString &name, QGraphicsItem *parent, const QPointF &center) {
+  auto *button = new QNButton(QPixmap::fromImage(artworkImage(name)),
+                              QPixmap::fromImage(artworkImage(name + QLatin1Char('s'))), parent);
+  button->setCenter(center);
+  return button;
+}
+
+// The black veil behind the panel; it keeps touches from the screen under it.
+class Mask : public QGraphicsObject {
+public:
+  explicit Mask(const QRectF &rect) : m_rect(rect) { setOpacity(0.3); }
+  QRectF boundingRect() const override { return m_rect; }
+  void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override {
+    painter->fillRect(m_rect, Qt::black);
+  }
+
+protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent *) override {}
+
+private:
+  QRectF m_rect;
+};
+} // namespace
+
+SNSShareViewController::SNSShareViewController(const QString &text, const QImage &image,
+                                               const QString &title)
+    : m_title(title), m_textView(new QGraphicsTextItem(this)),
+      m_ok(makeButton(QStringLiteral("ok_btn"), this, {kPanel.width() / 2 - 50, 330})),
+      m_cancel(makeButton(QStringLiteral("cancle_btn"), this, {kPanel.width() / 2 + 50, 330})) {
+  m_textView->setPos(30, 53);
+  m_textView->setTextWidth(kTextWidth);
+  m_textView->setDefaultTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
+  QFont font = m_textView->font();
+  font.setPixelSize(16);
+  m_textView->setFont(font);
+  m_textView->setTextInteractionFlags(Qt::TextEditorInteraction);
+  connect(m_textView->document(), &QTextDocument::contentsChanged, this,
+          &SNSShareViewController::textViewDidChange);
+  connect(m_ok, &QNButton::clicked, this, &SNSShareViewController::confirm);
+  connect(m_cancel, &QNButton::clicked, this, &SNSShareViewController::cancel);
+  setContentText(text);
+  setShareImage(image);
+}
+
+SNSShareViewController::~SNSShareViewController() {
+  delete m_mask;
+}
+
+void SNSShareViewController::setContentText(const QString &text) {
+  m_textView->setPlainText(text);
+}
+
+void SNSShareViewController::textViewDidChange() {
+  m_contentText = m_textView->toPlainText();
+  update(kCount);
+}
+
+void SNSShareViewController::setShareImage(const QImage &image) {
+  m_shareImage = image;
+  update();
+}
+
+void SNSShareViewController::show(QGraphicsScene *scene) {
+  m_mask = new Mask(scene->sceneRect());
+  m_mask->setZValue(1000);
+  scene->addItem(m_mask);
+  setZValue(1001);
+  setTransformOriginPoint(boundingRect().center());
+  setPos(scene->sceneRect().center() - boundingRect().center());
+  scene->addItem(this);
+  auto *pop = new QPropertyAnimation(this, "scale", this);
+  pop->setDuration(500);
+  pop->setKeyValueAt(0, 0.001);
+  pop->setKeyValueAt(0.4, 1.1);
+  pop->setKeyValueAt(0.7, 0.9);
+  pop->setKeyValueAt(1, 1.0);
+  pop->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SNSShareViewController::dismissAnimated(bool animated) {
+  if (m_dismissing)
+    return;
+  m_dismissing = true;
+  setEnabled(false);
+  auto *fade = new QPropertyAnimation(this, "opacity", this);
+  fade->setDuration(animated ? 300 : 10);
+  fade->setEndValue(0.0);
+  if (m_mask) {
+    auto *maskFade = new QPropertyAnimation(m_mask, "opacity", m_mask);
+    maskFade->setDuration(fade->duration());
+    maskFade->setEndValue(0.0);
+    maskFade->start(QAbstractAnimation::DeleteWhenStopped);
+  }
+  connect(fade, &QAbstractAnimation::finished, this, &QObject::deleteLater);
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SNSShareViewController::confirm() {
+  sendRequest();
+}
+
+void SNSShareViewController::notice(const QString &key) {
+  QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")), localizedString(key),
+                              QNAlertTypeNotice);
+}
+
+QRectF SNSShareViewController::boundingRect() const {
+  return QRectF(QPointF(), kPanel);
+}
+
+void SNSShareViewController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+  painter->setRenderHint(QPainter::SmoothPixmapTransform);
+  painter->drawImage(boundingRect(), artworkImage(QStringLiteral("weibo_share_bg")));
+  painter->drawImage(kTextBox, artworkImage(QStringLiteral("weibo_share_text_box")));
+  QFont font = painter->font();
+  font.setPixelSize(18);
+  painter->setFont(font);
+  painter->setPen(Qt::white);
+  painter->drawText(QRectF(0, 10, kPanel.width(), 40), Qt::AlignCenter,
+                    m_title.isEmpty() ? localizedString(QStringLiteral("SHARE")) : m_title);
+  if (!m_shareImage.isNull()) {
+    painter->drawImage(kPictureFrame, artworkImage(QStringLiteral("weibo_pic")));
+    painter->drawImage(kPicture, m_shareImage);
+  }
+  font.setPixelSize(14);
+  painter->setFont(font);
+  painter->setPen(remainingCount() < 0 ? QColor(Qt::red) : QColor(Qt::white));
+  painter->drawText(kCount, Qt::AlignLeft | Qt::AlignVCenter, QString::number(remainingCount()));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QImage>
+#include <QPointer>
+
+class QGraphicsRectItem;
+class QGraphicsScene;
+class QGraphicsTextItem;
+class QNButton;
+
+// The composer panel (394 by 350 points) laid over the whole scene on a black
+// mask at 0.3: the title, the editable text, the picture when there is one,
+// the remaining count of 140 characters (red below zero), OK and cancel. OK
+// runs confirm(); cancel dismisses. The panel owns its mask and deletes itself
+// once dismissed. Subclasses send in sendRequest(). Main thread.
+class SNSShareViewController : public QGraphicsObject {
+  Q_OBJECT
+public:
+  static constexpr int kMaxLength = 140;
+
+  SNSShareViewController(const QString &text, const QImage &image, const QString &title);
+  ~SNSShareViewController() override;
+
+  void show(QGraphicsScene *scene);
+  void dismissAnimated(bool animated);
+  virtual void confirm();
+  void cancel() { dismissAnimated(true); }
+
+  QString contentText() const { return m_contentText; }
+  void setContentText(const QString &text);
+  QImage shareImage() const { return m_shareImage; }
+  void setShareImage(const QImage &image);
+  int remainingCount() const { return kMaxLength - int(m_contentText.size()); }
+
+  QGraphicsTextItem *textView() const { return m_textView; }
+  QNButton *okButton() const { return m_ok; }
+  QNButton *cancelButton() const { return m_cancel; }
+
+  QRectF boundingRect() const override;
+  void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+  virtual void sendRequest() {}
+  // A short notice titled "TIP" with the localised text of key.
+  static void notice(const QString &key);
+
+private:
+  void textViewDidChange();
+
+  QString m_title;
+  QString m_contentText;
+  QImage m_shareImage;
+  QGraphicsTextItem *m_textView;
+  QNButton *m_ok;
+  QNButton *m_cancel;
+  QPointer<QGraphicsObject> m_mask;
+  bool m_dismissing = false;
+};
