@@ -19,8 +19,20 @@ QColor MarkPenTool::coatColor() const {
 }
 
 void MarkPenTool::touchesBegan(const QList<ToolTouch> &touches) {
-  if (beginTracking(touches))
+  if (const ToolTouch *touch = beginTracking(touches)) {
+    m_firmestPressure = 0;
     m_sketchView->setTempsOpacity(m_currentColor.alphaF());
+    followStylus(*touch);
+  }
+}
+
+// The coat is one opacity for the whole stroke: that of the firmest press so far.
+void MarkPenTool::followStylus(const ToolTouch &touch) {
+  if (!touch.stylus || touch.pressure <= m_firmestPressure)
+    return;
+  m_firmestPressure = touch.pressure;
+  m_sketchView->setTempsOpacity(m_currentColor.alphaF() *
+                                StrokeGeometry::stylusOpacityFactor(touch.pressure));
 }
 
 void MarkPenTool::touchesMoved(const QList<ToolTouch> &touches) {
@@ -28,6 +40,7 @@ void MarkPenTool::touchesMoved(const QList<ToolTouch> &touches) {
   if (!touch)
     return;
   shiftPoints(m_currentPoint, touch->position);
+  followStylus(*touch);
   const QPainterPath segment =
       StrokeGeometry::smoothingSegment(m_prePreviousPoint, m_previousPoint, m_currentPoint);
   m_sketchView->appendTemp(DrawPath::pathWithPath(segment, coatColor(), m_lineWidth, false));

@@ -6,8 +6,9 @@
 // smoothed piece in the ink made opaque; the layer shows the pieces as one
 // coat at the ink's alpha, so the stroke never darkens where it crosses
 // itself and a sample costs the same however long the stroke. When the finger
-// lifts the pieces enter the history as one DrawMarkStroke. One shared
-// instance.
+// lifts the pieces enter the history as one DrawMarkStroke. A tablet pen
+// pressing harder deepens the coat (StrokeGeometry::stylusOpacityFactor). One
+// shared instance.
 class MarkPenTool : public StrokeTool {
 public:
   static MarkPenTool *sharedMarkPenTool();
@@ -24,4 +25,7 @@ private:
   MarkPenTool();
   // The ink without its alpha, as the coat's pieces carry it.
   QColor coatColor() const;
+  void followStylus(const ToolTouch &touch);
+
+  qreal m_firmestPressure = 0;
 };

@@ -13,8 +13,15 @@ PenTool *PenTool::sharedPenTool() {
 }
 
 void PenTool::touchesBegan(const QList<ToolTouch> &touches) {
-  if (beginTracking(touches))
+  if (const ToolTouch *touch = beginTracking(touches)) {
     m_lineWidth = lineScale() * 10;
+    followStylus(*touch);
+  }
+}
+
+void PenTool::followStylus(const ToolTouch &touch) {
+  if (touch.stylus)
+    m_widthFactor = StrokeGeometry::stylusWidthFactor(touch.pressure, touch.tiltX, touch.tiltY);
 }
 
 void PenTool::touchesMoved(const QList<ToolTouch> &touches) {
@@ -27,7 +34,8 @@ void PenTool::touchesMoved(const QList<ToolTouch> &touches) {
   const qreal d1 = QLineF(m_previousPoint, m_currentPoint).length();
   const qreal d2 = QLineF(m_previousPoint, m_prePreviousPoint).length();
   m_lineWidth = StrokeGeometry::penWidthAfterStep(m_lineWidth, lineScale(), d1, d2);
-  m_sketchView->appendTemp(DrawPath::pathWithPath(segment, m_currentColor, m_lineWidth, false));
+  followStylus(*touch);
+  m_sketchView->appendTemp(DrawPath::pathWithPath(segment, m_currentColor, drawnWidth(), false));
 }
 
 void PenTool::touchesEnded(const QList<ToolTouch> &touches) {

@@ -3,7 +3,8 @@
 #include "StrokeTool.h"
 
 // The pen: opaque ink whose width follows the finger's speed (thinner when
-// faster, between 0.2 and 0.8 of strokeWidth); a stroke's pieces are committed
+// faster, between 0.2 and 0.8 of strokeWidth) and, with a tablet pen, its
+// pressure and tilt (StrokeGeometry::stylusWidthFactor); a stroke's pieces are committed
 // as one group when the finger lifts. One shared instance for the whole run.
 class PenTool : public StrokeTool {
 public:
@@ -24,5 +25,6 @@ public:
 
 private:
   PenTool();
+  void followStylus(const ToolTouch &touch);
   float m_strokeWidth = 6;
 };

@@ -32,6 +32,15 @@ QPainterPath StrokeGeometry::closingSegment(const QPointF &previous, const QPoin
   return path;
 }
 
+float StrokeGeometry::stylusWidthFactor(qreal pressure, qreal tiltX, qreal tiltY) {
+  const qreal lean = qMin(60.0, std::hypot(tiltX, tiltY));
+  return float((0.4 + 1.2 * qBound(0.0, pressure, 1.0)) * (1 + 0.5 * lean / 60));
+}
+
+qreal StrokeGeometry::stylusOpacityFactor(qreal pressure) {
+  return 0.3 + 0.7 * qBound(0.0, pressure, 1.0);
+}
+
 float StrokeGeometry::penWidthAfterStep(float lineWidth, float lineScale, qreal d1, qreal d2) {
   const double x = qBound(-20.0, (d1 - d2) / 10.0, 20.0);
   const float delta = float(std::cbrt(x) / -1.2);

@@ -37,6 +37,7 @@ const ToolTouch *StrokeTool::beginTracking(const QList<ToolTouch> &touches) {
   const ToolTouch &touch = touches.first();
   m_trackingTouch = touch.touchId;
   m_prePreviousPoint = m_previousPoint = m_currentPoint = touch.position;
+  m_widthFactor = 1;
   return &touch;
 }
 
@@ -50,7 +51,7 @@ void StrokeTool::finishGroupedStroke(const ToolTouch &touch, bool rubber) {
   const QPainterPath closing =
       StrokeGeometry::closingSegment(m_previousPoint, m_currentPoint, touch.position);
   m_currentPoint = touch.position;
-  m_sketchView->appendTemp(DrawPath::pathWithPath(closing, m_currentColor, m_lineWidth, rubber));
+  m_sketchView->appendTemp(DrawPath::pathWithPath(closing, m_currentColor, drawnWidth(), rubber));
   auto group = std::make_shared<const DrawPathGroup>(m_sketchView->takeTemps());
   m_sketchView->addDrawable(group);
   stopTracking();

@@ -37,6 +37,8 @@ protected:
   // Pen and rubber end: the closing segment, then the pieces as one group.
   void finishGroupedStroke(const ToolTouch &touch, bool rubber);
   void stopTracking();
+  // The width pieces are drawn at: the working width times what a tablet pen adds.
+  float drawnWidth() const { return m_lineWidth * m_widthFactor; }
 
   QPointer<SketchView> m_sketchView;
   std::optional<int> m_trackingTouch;
@@ -44,5 +46,6 @@ protected:
   QPointF m_previousPoint;
   QPointF m_currentPoint;
   float m_lineWidth;
+  float m_widthFactor = 1;
   QColor m_currentColor;
 };

@@ -17,4 +17,10 @@ struct ToolTouch {
   int tapCount = 1;
   qreal pressure = 1.0;
   int touchId = kPointerId;
+  // A tablet pen's sample: pressure and tilt are the pen's own (tilt in
+  // degrees from upright, left-right and towards-away); other devices leave
+  // them at their defaults and draw as they always did.
+  bool stylus = false;
+  qreal tiltX = 0;
+  qreal tiltY = 0;
 };

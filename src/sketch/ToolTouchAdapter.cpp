@@ -106,8 +106,14 @@ QList<ToolTouch> ToolTouchAdapter::translate(const QEvent *event, const Mapper &
     const ToolTouch::Phase phase = event->type() == QEvent::TabletMove      ? ToolTouch::Move
                                    : event->type() == QEvent::TabletRelease ? ToolTouch::Up
                                                                             : ToolTouch::Down;
-    appendSample(samples, pointerSample(phase, mapped(map, tablet->position()), tablet->pressure(),
-                                        tablet->timestamp()));
+    std::optional<ToolTouch> sample = pointerSample(phase, mapped(map, tablet->position()),
+                                                    tablet->pressure(), tablet->timestamp());
+    if (sample) {
+      sample->stylus = true;
+      sample->tiltX = tablet->xTilt();
+      sample->tiltY = tablet->yTilt();
+    }
+    appendSample(samples, sample);
     break;
   }
   default:
