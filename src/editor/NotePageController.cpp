@@ -39,6 +39,7 @@
 #include "sketch/RubberSettingController.h"
 #include "sketch/RubberTool.h"
 #include "sketch/SketchView.h"
+#include "social/ShareController.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
@@ -224,6 +225,12 @@ void NotePageController::itemClick(QNButton *button) {
   case kSettingsTag: {
     auto *menu = new SaveController;
     menu->setNotepageController(this);
+    showPanel(menu);
+    break;
+  }
+  case kShareTag: {
+    auto *menu = new ShareController;
+    menu->setPageView(m_pageView);
     showPanel(menu);
     break;
   }

@@ -9,6 +9,7 @@
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
 
 namespace {
@@ -25,6 +26,17 @@ QNButton *makeButton(const QString &name, QGraphicsItem *parent, const QPointF &
   button->setCenter(center);
   return button;
 }
+
+// The text box draws its own frame; the item's focus frame is left out.
+class ComposerText : public QGraphicsTextItem {
+public:
+  using QGraphicsTextItem::QGraphicsTextItem;
+  void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+  }
+};
 
 // The black veil behind the panel; it keeps touches from the screen under it.
 class Mask : public QGraphicsObject {
@@ -45,7 +57,7 @@ private:
 
 SNSShareViewController::SNSShareViewController(const QString &text, const QImage &image,
                                                const QString &title)
-    : m_title(title), m_textView(new QGraphicsTextItem(this)),
+    : m_title(title), m_textView(new ComposerText(this)),
       m_ok(makeButton(QStringLiteral("ok_btn"), this, {kPanel.width() / 2 - 50, 330})),
       m_cancel(makeButton(QStringLiteral("cancle_btn"), this, {kPanel.width() / 2 + 50, 330})) {
   m_textView->setPos(30, 53);
@@ -143,6 +155,12 @@ void SNSShareViewController::paint(QPainter *painter, const QStyleOptionGraphics
     painter->drawImage(kPictureFrame, artworkImage(QStringLiteral("weibo_pic")));
     painter->drawImage(kPicture, m_shareImage);
   }
+  // Light plates under the dark OK and cancel marks.
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(236, 238, 241));
+  painter->setRenderHint(QPainter::Antialiasing);
+  for (const QNButton *button : {m_ok, m_cancel})
+    painter->drawRoundedRect(QRectF(button->pos(), button->size()).adjusted(-22, -4, 22, 4), 8, 8);
   font.setPixelSize(14);
   painter->setFont(font);
   painter->setPen(remainingCount() < 0 ? QColor(Qt::red) : QColor(Qt::white));

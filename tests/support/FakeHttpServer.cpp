@@ -21,6 +21,10 @@ QUrl FakeHttpServer::address() const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
 }
 
+void FakeHttpServer::answerPath(const QByteArray &path, QByteArray body, int pathStatus) {
+  pathAnswers.insert(path, {std::move(body), pathStatus});
+}
+
 bool FakeHttpServer::waitForRequests(int n, int timeoutMs) {
   return QTest::qWaitFor([&] { return received.size() >= n; }, timeoutMs);
 }
@@ -56,9 +60,11 @@ void FakeHttpServer::serve(QTcpSocket *socket) {
   }
   socket->setProperty("pending", QByteArray());
   received.append(request);
-  socket->write("HTTP/1.1 " + QByteArray::number(status) +
+  const auto [body, code] =
+      pathAnswers.value(request.target.split('?').first(), std::pair(answer, status));
+  socket->write("HTTP/1.1 " + QByteArray::number(code) +
                 " Answer\r\nContent-Type: application/json\r\n" + "Content-Length: " +
-                QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
   socket->setProperty("answered", true);
   socket->disconnectFromHost();
 }
