@@ -11,6 +11,8 @@ QUILL_PACKAGES=(
   fonts-dejavu-core
   qtkeychain-qt6-dev dbus-daemon gnome-keyring
   rclone
+  # The excerpt drawer's browser (Qt WebEngine and its helper process).
+  qt6-webengine-dev libqt6webenginecore6-bin
 )
 
 quill_install_deps() {

@@ -5,6 +5,8 @@
 #include "common/FolderPaths.h"
 #include "common/PropertyList.h"
 
+#include <QDir>
+
 namespace {
 const QString kBookmarkKey = QStringLiteral("bookmark");
 const QString kHistoryKey = QStringLiteral("history");
@@ -85,6 +87,8 @@ void QNBookmarkManager::cleanHistory() {
 }
 
 bool QNBookmarkManager::saveToFile(const QString &path) const {
+  // The documents folder is made on first use.
+  QDir().mkpath(QFileInfo(path).absolutePath());
   return PropertyList::write(path, m_data);
 }
 

@@ -272,6 +272,17 @@ void QNDrawerViewController::hideViewAnimated(bool animated) {
   Q_EMIT showingChanged(false);
 }
 
+void QNDrawerViewController::setCardWidth(QGraphicsWidget *controller, qreal width) {
+  DrawerCard *card = cardOf(controller);
+  if (!card)
+    return;
+  const qreal center = card->centerX();
+  setWidthInDrawer(controller, width);
+  card->resize(width, size().height());
+  card->setCenterX(center);
+  placeCards(indexOfFrontViewController(), true);
+}
+
 qreal QNDrawerViewController::centerXForCard(int index, int front) const {
   return layout().centerX(index, front);
 }

@@ -64,6 +64,9 @@ public:
   void hideViewAnimated(bool animated);
   bool showing() const { return m_showing; }
 
+  // Gives a card a new width (widthInDrawer) and moves the cards to their new places, animated.
+  void setCardWidth(QGraphicsWidget *controller, qreal width);
+
   // The centre x the card at index would have while front is in front.
   qreal centerXForCard(int index, int front) const;
   // The scene rectangle the card of controller stands in now (empty when it is not shown).
