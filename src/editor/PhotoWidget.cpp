@@ -14,6 +14,8 @@
 #include "common/Localization.h"
 #include "media/ImageFilterViewController.h"
 #include "sketch/PopoverItem.h"
+#include "social/ShareText.h"
+#include "social/TwitterShareViewController.h"
 #include "store/NoteBook.h"
 #include "store/PhotoWidgetData.h"
 #include "store/StoreFiles.h"
@@ -224,8 +226,11 @@ void PhotoWidget::delete1() {
   removeFromPage();
 }
 
-// Sharing a photo waits for the share screen; the item is there already.
-void PhotoWidget::share() {}
+// The photo goes to the Twitter composer over the page's scene.
+void PhotoWidget::share() {
+  if (scene())
+    (new TwitterShareViewController(ShareText::shortPost(), m_image))->show(scene());
+}
 
 NoteBookTool *PhotoWidget::toolForWidget() const {
   return PhotoTool::sharedPhotoTool();

@@ -3,11 +3,8 @@
 #include "BrowserSignIn.h"
 #include "QNFacebookEngine.h"
 #include "common/Localization.h"
-#include "common/QNAlertCenter.h"
-#include "common/UsageAnalytics.h"
 
 #include <QPointer>
-#include <memory>
 
 FBShareViewController::FBShareViewController(const QString &text, const QImage &image)
     : SNSShareViewController(text, image, localizedString(QStringLiteral("Facebook Share"))) {}
@@ -20,51 +17,35 @@ void FBShareViewController::confirm() {
   sendRequest();
 }
 
-void FBShareViewController::sendRequest() {
-  if (!m_engine->isRestored()) {
-    connect(m_engine, &QNFacebookEngine::restored, this, &FBShareViewController::sendRequest,
-            Qt::SingleShotConnection);
-    return;
-  }
-  if (m_engine->isLogined()) {
-    send();
-    return;
-  }
-  QPointer<FBShareViewController> self(this);
-  QPointer<QNFacebookEngine> engine(m_engine);
-  BrowserSignIn::start(
-      m_engine->dialogURL(), m_engine->settings().facebookRedirectURL,
-      [engine](const QUrl &redirect) { return engine && engine->acceptRedirect(redirect); },
-      [self](bool loggedIn) {
-        if (!self)
-          return;
-        if (loggedIn)
-          self->send();
-        else
-          notice(QStringLiteral("Login Failed"));
-      });
+bool FBShareViewController::isClientRestored() const {
+  return m_engine->isRestored();
 }
 
-// Straight after a login the token may already count as expired (no lifetime
-// given): this share still goes out with it.
-void FBShareViewController::send() {
-  auto answer = std::make_shared<HttpCall::Answer>();
-  QPointer<FBShareViewController> self(this);
-  QNAlertCenter::taskWithAlert(
-      localizedString(QStringLiteral("Sending")),
-      [answer, settings = m_engine->settings(), token = m_engine->accessToken(),
-       text = contentText(), picture = shareImage()] {
-        *answer = QNFacebookEngine::shareCall(settings, token, text, picture).run();
+void FBShareViewController::whenClientRestored(std::function<void()> then) {
+  connect(m_engine, &QNFacebookEngine::restored, this, then, Qt::SingleShotConnection);
+}
+
+bool FBShareViewController::isClientLoggedIn() const {
+  return m_engine->isLogined();
+}
+
+void FBShareViewController::logIn(std::function<void(bool)> done) {
+  BrowserSignIn::start(
+      m_engine->dialogURL(), m_engine->settings().facebookRedirectURL,
+      [engine = QPointer(m_engine)](const QUrl &redirect) {
+        return engine && engine->acceptRedirect(redirect);
       },
-      [self, answer] {
-        if (!QNFacebookEngine::readShareAnswer(*answer)) {
-          notice(QStringLiteral("Send Failed"));
-          return;
-        }
-        notice(QStringLiteral("Send Succeed"));
-        UsageAnalytics::shared().event(QStringLiteral("share"),
-                                       {{QStringLiteral("via"), QStringLiteral("facebook")}});
-        if (self)
-          self->dismissAnimated(true);
+      std::move(done));
+}
+
+void FBShareViewController::send() {
+  sendInBackground(
+      [settings = m_engine->settings(), token = m_engine->accessToken(), text = contentText(),
+       picture = shareImage()] {
+        return QNFacebookEngine::shareCall(settings, token, text, picture).run();
+      },
+      [this](const HttpCall::Answer &answer) {
+        sendFinished(QNFacebookEngine::readShareAnswer(answer), QStringLiteral("facebook"),
+                     localizedString(QStringLiteral("Send Failed")));
       });
 }

@@ -6,9 +6,8 @@ class QNFacebookEngine;
 
 // The Facebook composer, titled "Facebook Share": no length limit. OK makes
 // the client (first time), signs in through the login dialog in the browser
-// when needed ("Login Failed" when that fails), then posts behind "Sending"
-// (the picture as PNG, encoded on the worker). "Send Succeed" dismisses the
-// panel; "Send Failed" leaves it open. Main thread.
+// when needed, then posts (the picture as PNG, encoded on the worker); "Send
+// Failed" leaves the panel open. Main thread.
 class FBShareViewController : public SNSShareViewController {
   Q_OBJECT
 public:
@@ -19,10 +18,12 @@ public:
   QNFacebookEngine *fbEngine() const { return m_engine; }
 
 protected:
-  void sendRequest() override;
+  bool isClientRestored() const override;
+  void whenClientRestored(std::function<void()> then) override;
+  bool isClientLoggedIn() const override;
+  void logIn(std::function<void(bool loggedIn)> done) override;
+  void send() override;
 
 private:
-  void send();
-
   QNFacebookEngine *m_engine = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
+#include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
+#include "common/UsageAnalytics.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -11,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
+#include <memory>
 
 namespace {
 constexpr QSizeF kPanel(394, 350);
@@ -130,6 +133,51 @@ void SNSShareViewController::dismissAnimated(bool animated) {
 
 void SNSShareViewController::confirm() {
   sendRequest();
+}
+
+void SNSShareViewController::sendRequest() {
+  if (!isClientRestored()) {
+    whenClientRestored([self = QPointer(this)] {
+      if (self)
+        self->sendRequest();
+    });
+    return;
+  }
+  if (isClientLoggedIn()) {
+    send();
+    return;
+  }
+  // A login without a lifetime counts as expired at once: this share still
+  // goes out with it.
+  logIn([self = QPointer(this)](bool loggedIn) {
+    if (!self)
+      return;
+    if (loggedIn)
+      self->send();
+    else
+      notice(QStringLiteral("Login Failed"));
+  });
+}
+
+void SNSShareViewController::sendInBackground(std::function<HttpCall::Answer()> call,
+                                              std::function<void(const HttpCall::Answer &)> done) {
+  auto answer = std::make_shared<HttpCall::Answer>();
+  QNAlertCenter::taskWithAlert(
+      localizedString(QStringLiteral("Sending")), [answer, call] { *answer = call(); },
+      [self = QPointer(this), answer, done] {
+        if (self)
+          done(*answer);
+      });
+}
+
+void SNSShareViewController::sendFinished(bool sent, const QString &via, const QString &failure) {
+  if (!sent) {
+    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")), failure, QNAlertTypeNotice);
+    return;
+  }
+  notice(QStringLiteral("Send Succeed"));
+  UsageAnalytics::shared().event(QStringLiteral("share"), {{QStringLiteral("via"), via}});
+  dismissAnimated(true);
 }
 
 void SNSShareViewController::notice(const QString &key) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "HttpCall.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPointer>
+
+#include <functional>
 
 class QGraphicsRectItem;
 class QGraphicsScene;
@@ -13,7 +17,9 @@ class QNButton;
 // mask at 0.3: the title, the editable text, the picture when there is one,
 // the remaining count of 140 characters (red below zero), OK and cancel. OK
 // runs confirm(); cancel dismisses. The panel owns its mask and deletes itself
-// once dismissed. Subclasses send in sendRequest(). Main thread.
+// once dismissed. sendRequest() waits for the network's client to have read
+// its stored login, signs in when needed ("Login Failed" when that fails) and
+// then sends; a network's composer says how. Main thread.
 class SNSShareViewController : public QGraphicsObject {
   Q_OBJECT
 public:
@@ -41,7 +47,20 @@ public:
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 protected:
-  virtual void sendRequest() {}
+  void sendRequest();
+  virtual bool isClientRestored() const = 0;
+  virtual void whenClientRestored(std::function<void()> then) = 0;
+  virtual bool isClientLoggedIn() const = 0;
+  virtual void logIn(std::function<void(bool loggedIn)> done) = 0;
+  virtual void send() = 0;
+  // Runs call on a worker behind the waiting alert "Sending", then, while the
+  // panel lives, hands its answer to done on the main thread.
+  void sendInBackground(std::function<HttpCall::Answer()> call,
+                        std::function<void(const HttpCall::Answer &)> done);
+  // A sent share: "Send Succeed", the usage event "share" with via, and the
+  // panel goes. Otherwise the failure text (already localised) and the panel
+  // stays for another try.
+  void sendFinished(bool sent, const QString &via, const QString &failure);
   // A short notice titled "TIP" with the localised text of key.
   static void notice(const QString &key);
 

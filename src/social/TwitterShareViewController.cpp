@@ -4,12 +4,6 @@
 #include "QNTwitterEngine.h"
 #include "SharePicture.h"
 #include "common/Localization.h"
-#include "common/QNAlertCenter.h"
-#include "common/QNAlertView.h"
-#include "common/UsageAnalytics.h"
-
-#include <QPointer>
-#include <memory>
 
 TwitterShareViewController::TwitterShareViewController(const QString &text, const QImage &image)
     : SNSShareViewController(text + QStringLiteral(" @QuillNote "), image,
@@ -27,51 +21,33 @@ void TwitterShareViewController::confirm() {
   sendRequest();
 }
 
-void TwitterShareViewController::sendRequest() {
-  if (!m_engine->isRestored()) {
-    connect(m_engine, &QNOAuthEngine::restored, this, &TwitterShareViewController::sendRequest,
-            Qt::SingleShotConnection);
-    return;
-  }
-  if (m_engine->isLogined()) {
-    send();
-    return;
-  }
-  QPointer<TwitterShareViewController> self(this);
-  QNOAuthLogin::logIn(m_engine, [self](bool loggedIn) {
-    if (!self)
-      return;
-    if (loggedIn)
-      self->sendRequest();
-    else
-      QNAlertView::alertWithTitle(localizedString(QStringLiteral("Login Failed")), QString(),
-                                  QNAlertTypeNotice);
-  });
+bool TwitterShareViewController::isClientRestored() const {
+  return m_engine->isRestored();
+}
+
+void TwitterShareViewController::whenClientRestored(std::function<void()> then) {
+  connect(m_engine, &QNOAuthEngine::restored, this, then, Qt::SingleShotConnection);
+}
+
+bool TwitterShareViewController::isClientLoggedIn() const {
+  return m_engine->isLogined();
+}
+
+void TwitterShareViewController::logIn(std::function<void(bool)> done) {
+  QNOAuthLogin::logIn(m_engine, std::move(done));
 }
 
 void TwitterShareViewController::send() {
-  auto answer = std::make_shared<HttpCall::Answer>();
-  QPointer<TwitterShareViewController> self(this);
-  QNAlertCenter::taskWithAlert(
-      localizedString(QStringLiteral("Sending")),
-      [answer, settings = m_engine->settings(), consumer = m_engine->consumer(),
+  sendInBackground(
+      [settings = m_engine->settings(), consumer = m_engine->consumer(),
        token = m_engine->accessToken(), text = contentText(), picture = shareImage()] {
         const QByteArray jpeg = SharePicture::jpeg(picture, 50);
-        *answer = QNTwitterEngine::statusCall(settings, consumer, token, text, jpeg).run();
+        return QNTwitterEngine::statusCall(settings, consumer, token, text, jpeg).run();
       },
-      [self, answer] {
-        const QNTwitterEngine::StatusOutcome outcome = QNTwitterEngine::readStatusAnswer(*answer);
-        if (outcome.sent) {
-          notice(QStringLiteral("Send Succeed"));
-          UsageAnalytics::shared().event(QStringLiteral("share"),
-                                         {{QStringLiteral("via"), QStringLiteral("twitter")}});
-          if (self)
-            self->dismissAnimated(true);
-        } else if (!outcome.serverError.isEmpty()) {
-          QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")), outcome.serverError,
-                                      QNAlertTypeNotice);
-        } else {
-          notice(QStringLiteral("Send Failed"));
-        }
+      [this](const HttpCall::Answer &answer) {
+        const QNTwitterEngine::StatusOutcome outcome = QNTwitterEngine::readStatusAnswer(answer);
+        sendFinished(outcome.sent, QStringLiteral("twitter"),
+                     outcome.serverError.isEmpty() ? localizedString(QStringLiteral("Send Failed"))
+                                                   : outcome.serverError);
       });
 }

@@ -10,10 +10,15 @@
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
+#include "common/QNSwitch.h"
 #include "common/ViewHelpers.h"
+#include "editor/EditMenuBar.h"
 #include "editor/NotePageController.h"
+#include "editor/NotePageView.h"
+#include "editor/PhotoWidget.h"
 #include "social/FBShareViewController.h"
 #include "social/ShareController.h"
+#include "social/ShareText.h"
 #include "social/SocialSettings.h"
 #include "social/TwitterShareViewController.h"
 
@@ -293,6 +298,29 @@ private Q_SLOTS:
     QVERIFY(upload.body.contains("name=\"access_token\"\r\n\r\ntok\r\n"));
     QVERIFY(upload.body.contains("filename=\"1.png\"\r\nContent-Type: application/octet-stream"
                                  "\r\n\r\n\x89PNG"));
+  }
+
+  // A photo's own SHARE opens the Twitter composer with the photo and the short text.
+  void photoShare() {
+    FakeHttpServer service("{}");
+    Screen screen(service.address());
+    screen.tap(screen.editor->modeSwitchView());
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    auto *photo = new PhotoWidget(picture);
+    photo->setCenter(QPointF(300, 400));
+    screen.page()->addWidget(photo);
+    screen.input.doubleClick(screen.page()->mapToScene(QPointF(300, 400)));
+    EditMenuBar *menu = EditMenuBar::sharedMenu();
+    QVERIFY(menu->isMenuVisible());
+    screen.input.click(
+        menu->itemSceneRect(int(menu->titles().indexOf(QStringLiteral("Share")))).center());
+    screen.clock.advance(600);
+    auto *composer = screen.shown<TwitterShareViewController>();
+    QVERIFY(composer);
+    QCOMPARE(composer->shareImage(), picture);
+    QCOMPARE(composer->contentText(), ShareText::shortPost() + QStringLiteral(" @QuillNote "));
+    menu->hideMenu();
   }
 
   // The page by mail: a draft with the page as JPEG named "share.jpg" goes to the mail
