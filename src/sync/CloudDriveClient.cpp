@@ -44,7 +44,8 @@ void CloudDriveClient::send(QNetworkReply *reply, const QVariantMap &context, QO
             answer.context = context;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            answer.data = reply->readAll();
+            if (reply->isOpen())
+              answer.data = reply->readAll();
             if (reply->error() != QNetworkReply::NoError &&
                 !reply->property(acceptedStatus).toList().contains(status))
               answer.error = reply->errorString();

@@ -55,7 +55,11 @@ std::optional<QVariantList> WebDavListing::entries(const QByteArray &multistatus
     const QString name = path.mid(folderPath.size());
     if (!isPlainFileName(name))
       continue;
-    const QDateTime modified = QDateTime::fromString(response.modified, Qt::RFC2822Date).toUTC();
+    // HTTP dates name their zone "GMT", which Qt's RFC 2822 reader does not take.
+    QString date = response.modified.trimmed();
+    if (date.endsWith(QLatin1String(" GMT")))
+      date = date.chopped(3) + QStringLiteral("+0000");
+    const QDateTime modified = QDateTime::fromString(date, Qt::RFC2822Date).toUTC();
     entries.append(QVariantMap{
         {QStringLiteral("id"), folderId.isEmpty() ? name : folderId + QLatin1Char('/') + name},
         {QStringLiteral("name"), name},

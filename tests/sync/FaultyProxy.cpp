@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 const char *const kUpstream = "upstream";
@@ -39,6 +40,8 @@ void FaultyProxy::accept() {
     connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
     connect(up, &QTcpSocket::readyRead, client, [client, up] {
       QByteArray data = up->readAll();
+      if (client->state() != QAbstractSocket::ConnectedState)
+        return;
       if (client->property(kFault).toInt() == int(Fault::CutAnswer)) {
         client->write(data.left(data.size() / 2));
         client->flush();
@@ -57,6 +60,8 @@ void FaultyProxy::accept() {
 void FaultyProxy::fromClient(QTcpSocket *client) {
   auto *up = qobject_cast<QTcpSocket *>(client->property(kUpstream).value<QObject *>());
   const QByteArray data = client->readAll();
+  if (client->state() != QAbstractSocket::ConnectedState)
+    return;
   if (client->property(kAnswered).toBool()) {
     // A new request: decide its fate.
     client->setProperty(kAnswered, false);
@@ -67,7 +72,10 @@ void FaultyProxy::fromClient(QTcpSocket *client) {
   switch (Fault(client->property(kFault).toInt())) {
   case Fault::None:
   case Fault::CutAnswer:
-    up->write(data);
+    if (up->state() == QAbstractSocket::UnconnectedState)
+      client->abort();
+    else
+      up->write(data);
     return;
   case Fault::ServerError:
     client->write("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: "
@@ -75,12 +83,18 @@ void FaultyProxy::fromClient(QTcpSocket *client) {
     client->disconnectFromHost();
     return;
   case Fault::DropUpload:
-    up->write(data.left(data.size() / 2));
+    if (up->state() == QAbstractSocket::ConnectedState)
+      up->write(data.left(data.size() / 2));
     up->flush();
     up->abort();
     client->abort();
     return;
   case Fault::Silence:
+    // A hung server ends the connection at last; until then whatever comes is swallowed.
+    if (!client->property("silenced").toBool()) {
+      client->setProperty("silenced", true);
+      QTimer::singleShot(3000, client, [client] { client->abort(); });
+    }
     return;
   }
 }
