@@ -95,7 +95,11 @@ void PagePainter::paintBackground(QPainter &painter, NotePage &page, qreal scale
                         file->render(pdf->pageIndex, pageSize, scale));
     return;
   }
-  paintTiled(painter, StoredPicture::read(page.backgroundPicturePath()));
+  // Pages of a notebook mostly share one background picture: it is decoded once.
+  const QString path = page.backgroundPicturePath();
+  if (!backgrounds.contains(path))
+    backgrounds.insert(path, StoredPicture::read(path));
+  paintTiled(painter, backgrounds.value(path));
 }
 
 void PagePainter::paint(QPainter &painter, NotePage &page, qreal scale) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -14,7 +15,8 @@ class QPainter;
 // text boxes in page order, clipped to the widget layer, and the handwriting
 // on top. Text is drawn as text, so a PDF keeps it as real text; pictures are
 // drawn as pictures. Reads files only, never writes. Main thread (the page is
-// a store object); the PDF files it opens are kept for the next page.
+// a store object); the PDF files it opens and the background pictures it
+// reads are kept for the next page.
 class PagePainter {
 public:
   // The page as the editor shows it.
@@ -36,4 +38,5 @@ private:
   PdfFile *pdfFile(const QString &path);
 
   QHash<QString, std::shared_ptr<PdfFile>> pdfFiles;
+  QHash<QString, QImage> backgrounds;
 };

@@ -1,11 +1,9 @@
 #include "PdfImport.h"
 
 #include "PdfFile.h"
-#include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
-#include "store/NotePage.h"
 #include "store/PdfBackground.h"
 #include "store/StoreFiles.h"
 
@@ -13,16 +11,18 @@
 #include <QFileInfo>
 
 namespace {
-// The page files of the new pages, each naming its PDF page as background.
-bool writePages(NoteBook &book, int count, QStringList *identifiers) {
+// The new pages, each starting with its PDF page as background: they are
+// listed in the info file, written once, and get page files when first saved.
+bool addPages(NoteBook &book, int count) {
+  QStringList identifiers;
+  QVariantMap backgrounds;
   for (int index = 0; index < count; ++index) {
-    NotePage page(&book, book.newPageIdentifier());
-    page.setBackgroundName(PdfBackground{PdfImport::kDocumentName, index}.backgroundName());
-    if (!writeFileAtomically(page.dataPath(), page.pageFileData({})))
-      return false;
-    identifiers->append(page.identifier());
+    const QString identifier = book.newPageIdentifier();
+    identifiers.append(identifier);
+    backgrounds.insert(identifier, PdfBackground{PdfImport::kDocumentName, index}.backgroundName());
   }
-  return true;
+  book.setPageBackgroundNames(backgrounds);
+  return book.addPages(identifiers);
 }
 } // namespace
 
@@ -34,9 +34,7 @@ std::shared_ptr<NoteBook> PdfImport::importFile(const QString &path, QString *er
   auto book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
   book->setName(QFileInfo(path).completeBaseName());
   const QString copy = StoreFiles::pathInFolder(book->resourcePath(), kDocumentName);
-  QStringList identifiers;
-  if (!copy.isEmpty() && StoreFiles::copyFile(path, copy) &&
-      writePages(*book, file.pageCount(), &identifiers) && book->addPages(identifiers) &&
+  if (!copy.isEmpty() && StoreFiles::copyFile(path, copy) && addPages(*book, file.pageCount()) &&
       manager.addNoteBook(book))
     return book;
   if (manager.bookWithIdentifier(book->identifier()))

@@ -7,8 +7,10 @@ class NoteBook;
 
 // "Import PDF": a new notebook at the front of the shelf whose pages have the
 // PDF's pages as their backgrounds. The file is copied into the notebook's
-// resource folder as "document.pdf" and each page's background names its
-// page there (see PdfBackground); nothing is rendered here, the pages are
+// resource folder as "document.pdf" and each page starts with a background
+// naming its page there (see PdfBackground), kept in the notebook's info file
+// until the page is first saved (NoteBook::pageBackgroundName), so a long PDF
+// costs no more writes than a short one. Nothing is rendered here: pages are
 // drawn when shown. A file that cannot be read as a PDF gives a message for a
 // person and leaves no notebook behind. Main thread.
 namespace PdfImport {

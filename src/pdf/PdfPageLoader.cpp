@@ -2,6 +2,8 @@
 
 #include "PdfPageWorker.h"
 
+#include <QCoreApplication>
+
 PdfPageLoader::PdfPageLoader(QObject *parent) : QObject(parent), worker(new PdfPageWorker) {
   worker->moveToThread(&thread);
   connect(worker, &PdfPageWorker::rendered, this, &PdfPageLoader::received, Qt::QueuedConnection);
@@ -10,14 +12,17 @@ PdfPageLoader::PdfPageLoader(QObject *parent) : QObject(parent), worker(new PdfP
 }
 
 PdfPageLoader::~PdfPageLoader() {
+  // The worker's open document is closed on the thread that opened it.
+  QMetaObject::invokeMethod(
+      worker, [doomed = worker] { delete doomed; }, Qt::BlockingQueuedConnection);
   thread.quit();
   thread.wait();
-  delete worker;
 }
 
 PdfPageLoader &PdfPageLoader::shared() {
-  static PdfPageLoader loader;
-  return loader;
+  // Owned by the application, so that it ends while its thread can still be stopped.
+  static PdfPageLoader *loader = new PdfPageLoader(QCoreApplication::instance());
+  return *loader;
 }
 
 QString PdfPageLoader::Request::key() const {

@@ -29,7 +29,7 @@ public:
   explicit PdfPageLoader(QObject *parent = nullptr);
   ~PdfPageLoader() override;
 
-  // The loader the editor shares.
+  // The loader the editor shares, a child of the application.
   static PdfPageLoader &shared();
 
   void request(const Request &request);

@@ -23,6 +23,7 @@ namespace {
 const QString kPages = QStringLiteral("page_key");
 const QString kCurrentPage = QStringLiteral("currentPage_key");
 const QString kInfo = QStringLiteral("info");
+const QString kPageBackgrounds = QStringLiteral("pageBackgrounds");
 
 QString textOf(const QVariant &value) {
   return value.typeId() == QMetaType::QString ? value.toString() : QString();
@@ -128,6 +129,17 @@ QVariantList NoteBook::pageList() const {
 
 void NoteBook::setPageList(const QVariantList &pages) {
   mutableInfo().insert(kPages, pages);
+}
+
+QString NoteBook::pageBackgroundName(const QString &identifier) const {
+  const QString name = info().value(kPageBackgrounds).toMap().value(identifier).toString();
+  return isPlainFileName(name) ? name : QString();
+}
+
+void NoteBook::setPageBackgroundNames(const QVariantMap &names) {
+  QVariantMap all = info().value(kPageBackgrounds).toMap();
+  all.insert(names);
+  mutableInfo().insert(kPageBackgrounds, all);
 }
 
 int NoteBook::pageCount() const {

@@ -76,6 +76,12 @@ public:
   // Appends the identifiers with one write of the info file; nothing when any
   // of them could not be added.
   bool addPages(const QStringList &identifiers);
+  // The background name a page without one of its own starts with, kept in
+  // the info file under "pageBackgrounds" (page identifier to name), so that
+  // many pages are made with one write; empty when none is set.
+  QString pageBackgroundName(const QString &identifier) const;
+  // Adds such names (identifier to name) in memory; the next saveData stores them.
+  void setPageBackgroundNames(const QVariantMap &names);
   void movePageFromIndex(int from, int to);
   void removepageAtIndex(int index);
   // Deletes the page's widget files, sketch, thumbnail and page file.

@@ -34,6 +34,8 @@ NotePage::NotePage(NoteBook *book, const QString &identifier) : notebook(book), 
   const QString home = NoteBookManager::homeForBook(*notebook);
   if (QByteArray json; !home.isEmpty() && StoreFiles::readFile(home + "/" + id + ".json", &json))
     initDataWithJsonString(json);
+  if (bgName.isEmpty() && bgPath.isEmpty())
+    bgName = notebook->pageBackgroundName(id);
 }
 
 NotePage::~NotePage() = default;

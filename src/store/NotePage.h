@@ -36,7 +36,9 @@ public:
 
   // An empty page of the notebook: no identifier, no widgets, flags false.
   explicit NotePage(NoteBook *book);
-  // The page with that identifier, read from its page file (missing: empty).
+  // The page with that identifier, read from its page file (missing: empty);
+  // without a background of its own it takes the notebook's name for it
+  // (NoteBook::pageBackgroundName).
   NotePage(NoteBook *book, const QString &identifier);
   ~NotePage();
 
