@@ -4,6 +4,7 @@
 #include "EditorBar.h"
 #include "EditorKeys.h"
 #include "EditorToolSession.h"
+#include "ExcerptRoute.h"
 #include "InsertController.h"
 #include "KeyboardAvoider.h"
 #include "NotePageBottomBar.h"
@@ -99,6 +100,7 @@ NotePageController::NotePageController(QGraphicsItem *parent)
   m_dictation = std::make_unique<DictationRoute>(m_pageView);
   connect(m_keys.get(), &EditorKeys::dictate, m_dictation.get(), &DictationRoute::start);
   m_sounds = std::make_unique<SoundRoutes>(m_pageView, [this] { return isSaving(); });
+  m_excerpt = std::make_unique<ExcerptRoute>(*this);
   setButtons();
   const auto save = [this](const Notification &) { savePage(); };
   m_appObservations.emplace_back(kApplicationDidEnterBackgroundNotification, nullptr, this, save);
@@ -234,6 +236,9 @@ void NotePageController::itemClick(QNButton *button) {
     showPanel(menu);
     break;
   }
+  case kExcerptTag:
+    m_excerpt->excerpt();
+    break;
   default:
     // The sticker picker, screenshot, share and excerpt
     // drawer items are connected by their own screens.

@@ -18,6 +18,7 @@
 class DictationRoute;
 class EditorKeys;
 class EditorToolSession;
+class ExcerptRoute;
 class KeyboardAvoider;
 class NoteBook;
 class NotePageBottomBar;
@@ -103,6 +104,8 @@ public:
   // The notebook's settings panel; DONE renames the notebook and the title.
   void setup();
   SoundRoutes *soundRoutes() const { return m_sounds.get(); }
+  // The excerpt drawer and the clips it hands over.
+  ExcerptRoute *excerptRoute() const { return m_excerpt.get(); }
   // A picture becomes a photo centred on the page; anything else is ignored.
   void pasteData(const QVariant &object);
   // The template screen's choice of a background file: a picture becomes the
@@ -161,5 +164,6 @@ private:
   std::unique_ptr<EditorKeys> m_keys;
   std::unique_ptr<DictationRoute> m_dictation;
   std::unique_ptr<SoundRoutes> m_sounds;
+  std::unique_ptr<ExcerptRoute> m_excerpt;
   std::vector<NotificationObservation> m_appObservations;
 };

@@ -238,11 +238,10 @@ void QNDrawerViewController::showViewAnimated(bool animated) {
     return;
   m_showing = true;
   setVisible(true);
-  auto *group = new QParallelAnimationGroup;
-  if (m_left) {
+  if (m_left)
     m_left->setX(-m_left->size().width());
-    group->addAnimation(moveX(m_left, 0, kMoveMs));
-  }
+  slideLeft(0, animated ? kMoveMs : 0);
+  auto *group = new QParallelAnimationGroup;
   const QList<QGraphicsWidget *> cards = controllers();
   for (int k = 0; k < cards.size(); ++k) {
     DrawerCard *card = cardOf(cards.at(k));
@@ -258,18 +257,32 @@ void QNDrawerViewController::hideViewAnimated(bool animated) {
     return;
   m_showing = false;
   auto *group = new QParallelAnimationGroup;
-  if (m_left)
-    group->addAnimation(moveX(m_left, -m_left->size().width(), kHideMs));
   for (DrawerCard *card : std::as_const(m_cards))
     group->addAnimation(moveX(card, size().width(), kHideMs));
-  connect(group, &QAbstractAnimation::finished, this, [this] {
+  startMoves(group, animated);
+  slideLeft(m_left ? -m_left->size().width() : 0, animated ? kHideMs : 0);
+  Q_EMIT showingChanged(false);
+}
+
+void QNDrawerViewController::slideLeft(qreal x, int ms) {
+  if (m_leftSlide)
+    m_leftSlide->stop();
+  // The drawer goes once the left column has slid out, whatever the cards do meanwhile.
+  const auto finish = [this] {
     if (m_showing)
       return;
     clearFocus();
     setVisible(false);
-  });
-  startMoves(group, animated);
-  Q_EMIT showingChanged(false);
+  };
+  if (!m_left || ms == 0) {
+    if (m_left)
+      m_left->setX(x);
+    finish();
+    return;
+  }
+  m_leftSlide = moveX(m_left, x, ms);
+  connect(m_leftSlide, &QAbstractAnimation::finished, this, finish);
+  m_leftSlide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void QNDrawerViewController::setCardWidth(QGraphicsWidget *controller, qreal width) {

@@ -2,15 +2,15 @@
 
 #include <QGraphicsWidget>
 #include <QHash>
+#include <QParallelAnimationGroup>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <map>
 #include <memory>
 
 class DrawerCard;
 class DrawerLayout;
-class QAbstractAnimation;
 class QNDrawerStack;
-class QParallelAnimationGroup;
 
 // The excerpt drawer: a panel over the editor with one fixed controller on
 // its left (the source list) and, to its right, a stack of cards that
@@ -98,6 +98,8 @@ private:
   void slideOut(DrawerCard *card, bool animated, bool keep);
   // Runs group as the drawer's one movement (stopping the one before), or applies its ends at once.
   void startMoves(QParallelAnimationGroup *group, bool animated);
+  // Slides the left column to x over ms (at once for 0); hidden, the drawer goes afterwards.
+  void slideLeft(qreal x, int ms);
   void dragBy(qreal dx);
   void endDrag(quint64 timestamp);
 
@@ -108,6 +110,7 @@ private:
   QString m_stackKey;
   QHash<const QGraphicsWidget *, DrawerCard *> m_cards;
   QPointer<QParallelAnimationGroup> m_moves;
+  QPointer<QPropertyAnimation> m_leftSlide;
   bool m_showing = false;
 
   QPointF m_pressPoint;

@@ -1,0 +1,127 @@
+#include "ExcerptRoute.h"
+
+#include "NotePageController.h"
+#include "NotePageView.h"
+#include "PhotoTool.h"
+#include "PhotoWidget.h"
+#include "TextTool.h"
+#include "TextWidget.h"
+#include "common/ExcerptNotifications.h"
+#include "excerpt/ExcerptSources.h"
+#include "excerpt/QNDrawerViewController.h"
+#include "excerpt/SourceListViewController.h"
+
+#include <QEasingCurve>
+#include <QFontDatabase>
+#include <QVariantAnimation>
+
+namespace {
+// Above the editor's bars and the drawer.
+constexpr qreal kFlightZ = 2000;
+constexpr qreal kDrawerZ = 1000;
+} // namespace
+
+ExcerptRoute::ExcerptRoute(NotePageController &editor) : m_editor(editor) {
+  m_observations.emplace_back(kWebviewExtractImageNotification, nullptr, this,
+                              [this](const Notification &note) { imageExtracted(note); });
+  m_observations.emplace_back(kWebviewExtractTextNotification, nullptr, this,
+                              [this](const Notification &note) { textExtracted(note); });
+}
+
+ExcerptRoute::~ExcerptRoute() = default;
+
+void ExcerptRoute::excerpt() {
+  if (!m_drawer) {
+    auto *list = new SourceListViewController(excerptSources());
+    m_drawer = new QNDrawerViewController(list, &m_editor);
+    m_drawer->setZValue(kDrawerZ);
+    m_drawer->setGeometry(m_editor.rect());
+    m_drawer->showViewAnimated(true);
+    list->selectSource(0);
+    return;
+  }
+  m_drawer->setGeometry(m_editor.rect());
+  m_drawer->showViewAnimated(true);
+}
+
+QList<NoteBookWidget *> ExcerptRoute::inFlight() const {
+  QList<NoteBookWidget *> widgets;
+  for (const QPointer<NoteBookWidget> &widget : m_flights) {
+    if (widget)
+      widgets.append(widget);
+  }
+  return widgets;
+}
+
+void ExcerptRoute::imageExtracted(const Notification &notification) {
+  const QImage picture = notification.userInfo.value(kExcerptImageKey).value<QImage>();
+  const QRectF frame = notification.userInfo.value(kExcerptFrameInWindowKey).toRectF();
+  if (picture.isNull())
+    return;
+  m_editor.setCurrentTool(nullptr);
+  auto *photo = new PhotoWidget(picture);
+  if (frame.isValid())
+    photo->setFrame(QRectF(QPointF(), frame.size()));
+  flyIn(photo, frame.isValid() ? frame.center() : m_editor.sceneBoundingRect().center());
+}
+
+void ExcerptRoute::textExtracted(const Notification &notification) {
+  const QString text = notification.userInfo.value(kExcerptTextKey).toString();
+  if (text.trimmed().isEmpty())
+    return;
+  auto *box = new TextWidget(QRectF(0, 0, kTextWidth, kTextHeight));
+  if (!TextWidget::styledMode()) {
+    box->setTextColor(TextTool::sharedTextTool()->textColor());
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(14);
+    box->setFont(font);
+  }
+  box->setText(text);
+  box->sizeToFitText(false);
+  const QVariant position = notification.userInfo.value(kExcerptPositionKey);
+  flyIn(box, position.isValid() ? position.toPointF() : m_editor.sceneBoundingRect().center());
+}
+
+void ExcerptRoute::flyIn(NoteBookWidget *widget, const QPointF &start) {
+  widget->setParentItem(&m_editor);
+  widget->setZValue(kFlightZ);
+  const QPointF from = m_editor.mapFromScene(start);
+  widget->setCenter(from);
+  m_flights.append(widget);
+  // An arc up towards the top of the screen that lands on the middle of the page.
+  const QPointF to =
+      m_editor.mapFromItem(m_editor.pageView(), m_editor.pageView()->boundingRect().center());
+  const QPointF control(to.x(), widget->size().height() / 2);
+  auto *flight = new QVariantAnimation(widget);
+  flight->setDuration(kFlightMs);
+  flight->setEasingCurve(QEasingCurve::InOutQuad);
+  flight->setStartValue(0.0);
+  flight->setEndValue(1.0);
+  QPointer<NoteBookWidget> flying(widget);
+  connect(flight, &QVariantAnimation::valueChanged, widget,
+          [flying, from, control, to](const QVariant &value) {
+            const qreal t = value.toReal();
+            if (flying)
+              flying->setCenter((1 - t) * (1 - t) * from + 2 * (1 - t) * t * control + t * t * to);
+          });
+  connect(flight, &QAbstractAnimation::finished, this, [this, flying] {
+    if (flying)
+      land(flying);
+  });
+  flight->start(QAbstractAnimation::DeleteWhenStopped);
+  if (m_drawer)
+    m_drawer->hideViewAnimated(true);
+}
+
+void ExcerptRoute::land(NoteBookWidget *widget) {
+  m_flights.removeAll(widget);
+  NotePageView *page = m_editor.pageView();
+  if (page->isReadOnly())
+    page->setReadOnly(false);
+  page->addWidget(widget);
+  widget->setCenter(widget->parentItem()->mapFromItem(page, page->boundingRect().center()));
+  page->setActiveWidget(widget);
+  if (qobject_cast<PhotoWidget *>(widget))
+    m_editor.setCurrentTool(PhotoTool::sharedPhotoTool());
+  Q_EMIT landed(widget);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "NoteBookWidget.h"
+#include "common/NotificationCenter.h"
+#include "excerpt/QNDrawerViewController.h"
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class NotePageController;
+
+// The editor's side of clipping: the excerpt button opens the drawer (made on
+// first use and kept), and clips handed over by notification become widgets.
+// A picture ("WebviewExtractImageNotification") becomes a photo starting
+// from where it was shown, a text ("WebviewExtractTextNotification") a
+// 500-point-wide box starting at its position; either flies along an arc onto
+// the middle of the page in 0.8 s while the drawer closes, and only when it
+// lands is it added to the page shown then, undoably, as the active widget. A
+// clip without content makes nothing. Main thread; the editor owns it.
+class ExcerptRoute : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int kFlightMs = 800;
+  static constexpr qreal kTextWidth = 500;
+  static constexpr qreal kTextHeight = 100;
+
+  explicit ExcerptRoute(NotePageController &editor);
+  ~ExcerptRoute() override;
+
+  // The excerpt button: shows the drawer with its first source picked the first time.
+  void excerpt();
+  // Null until first opened.
+  QNDrawerViewController *drawer() const { return m_drawer; }
+  // Widgets on their way to the page.
+  QList<NoteBookWidget *> inFlight() const;
+
+Q_SIGNALS:
+  // A clip has come to rest on the page.
+  void landed(NoteBookWidget *widget);
+
+private:
+  void imageExtracted(const Notification &notification);
+  void textExtracted(const Notification &notification);
+  // Carries widget, centred on start (scene), to the page, then adds it.
+  void flyIn(NoteBookWidget *widget, const QPointF &start);
+  void land(NoteBookWidget *widget);
+
+  NotePageController &m_editor;
+  QPointer<QNDrawerViewController> m_drawer;
+  QList<QPointer<NoteBookWidget>> m_flights;
+  std::vector<NotificationObservation> m_observations;
+};

@@ -1,0 +1,159 @@
+#include "EditorScreen.h"
+#include "ManualAnimationDriver.h"
+#include "QuillTest.h"
+
+#include "common/ExcerptNotifications.h"
+#include "common/NotificationCenter.h"
+#include "common/QNButton.h"
+#include "editor/EditorBar.h"
+#include "editor/ExcerptRoute.h"
+#include "editor/NotePageController.h"
+#include "editor/NotePageView.h"
+#include "editor/PhotoTool.h"
+#include "editor/PhotoWidget.h"
+#include "editor/TextWidget.h"
+#include "excerpt/QNDrawerViewController.h"
+#include "excerpt/QNWebViewController.h"
+#include "sketch/UndoManager.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+template <typename T> QList<T *> onPage(NotePageView *page) {
+  QList<T *> found;
+  for (NoteBookWidget *widget : page->widgets()) {
+    if (auto *kind = qobject_cast<T *>(widget))
+      found.append(kind);
+  }
+  return found;
+}
+
+QPointF pageCenterInScene(NotePageView *page) {
+  return page->mapToScene(page->boundingRect().center());
+}
+
+QPointF sceneCenter(const NoteBookWidget *widget) {
+  return widget->mapToScene(widget->boundingRect().center());
+}
+} // namespace
+
+class ExcerptRouteTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() {
+    // No page is loaded: these tests are about the editor's side.
+    QNWebViewController::setStartPage(QUrl());
+    // WebEngine says once per run, as its first view shows, how it draws (in software here).
+    EditorScreen first(home.path());
+    first.tap(first.editor->item(EditorBar::kExcerptTag));
+    animations.advance(1000);
+    QTest::qWait(500);
+  }
+  void init() {
+    QuillTest::failOnUnexpectedWarnings();
+    QVERIFY(home.isValid());
+  }
+
+  void theExcerptButtonOpensTheDrawerWithTheBrowser() {
+    EditorScreen screen(home.path());
+    screen.tap(screen.editor->item(EditorBar::kExcerptTag));
+    animations.advance(1000);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
+    QVERIFY(drawer && drawer->showing() && drawer->isVisible());
+    QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
+    QCOMPARE(drawer->cardRect(drawer->frontViewController()).width(), 620.0);
+    QCOMPARE(drawer->leftViewController()->x(), 0.0);
+    QuillTest::keepSnapshot(screen.render(), "excerpt-drawer-open");
+  }
+
+  // A text clip of several lines flies from its position onto the middle of the page as one
+  // 500-point-wide box that fits its text; undo takes it off, redo brings it back.
+  void aTextClipLandsOnThePageUndoably() {
+    EditorScreen screen(home.path());
+    screen.tap(screen.editor->item(EditorBar::kExcerptTag));
+    animations.advance(1000);
+    NotificationCenter::defaultCenter().postNotification(
+        kWebviewExtractTextNotification, nullptr,
+        {{kExcerptTextKey, "First line of the clip\nand the second"},
+         {kExcerptPositionKey, QPointF(400, 300)}});
+    ExcerptRoute *route = screen.editor->excerptRoute();
+    QCOMPARE(route->inFlight().size(), 1);
+    QCOMPARE(sceneCenter(route->inFlight().first()), QPointF(400, 300));
+    QVERIFY(onPage<TextWidget>(screen.page()).isEmpty());
+    animations.advance(400);
+    QVERIFY(sceneCenter(route->inFlight().first()) != QPointF(400, 300));
+    animations.advance(500);
+    QVERIFY(route->inFlight().isEmpty());
+    QVERIFY(!route->drawer()->showing());
+
+    const QList<TextWidget *> boxes = onPage<TextWidget>(screen.page());
+    QCOMPARE(boxes.size(), 1);
+    TextWidget *box = boxes.first();
+    QCOMPARE(box->text(), QString("First line of the clip\nand the second"));
+    QCOMPARE(box->size().width(), ExcerptRoute::kTextWidth);
+    QCOMPARE(box->size().height(), box->fittedHeight());
+    QCOMPARE(sceneCenter(box), pageCenterInScene(screen.page()));
+    QCOMPARE(screen.page()->activeWidget(), box);
+
+    QVERIFY(screen.page()->undoManager()->undo());
+    QVERIFY(onPage<TextWidget>(screen.page()).isEmpty());
+    QVERIFY(screen.page()->undoManager()->redo());
+    QCOMPARE(onPage<TextWidget>(screen.page()).size(), 1);
+  }
+
+  void aPictureClipBecomesTheActivePhoto() {
+    EditorScreen screen(home.path());
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QRectF shown(200, 400, 120, 80);
+    NotificationCenter::defaultCenter().postNotification(
+        kWebviewExtractImageNotification, nullptr,
+        {{kExcerptImageKey, QVariant::fromValue(picture)}, {kExcerptFrameInWindowKey, shown}});
+    ExcerptRoute *route = screen.editor->excerptRoute();
+    QCOMPARE(route->inFlight().size(), 1);
+    QCOMPARE(route->inFlight().first()->sceneBoundingRect().size(), shown.size());
+    QCOMPARE(sceneCenter(route->inFlight().first()), shown.center());
+    animations.advance(900);
+
+    const QList<PhotoWidget *> photos = onPage<PhotoWidget>(screen.page());
+    QCOMPARE(photos.size(), 1);
+    QCOMPARE(sceneCenter(photos.first()), pageCenterInScene(screen.page()));
+    QCOMPARE(screen.page()->activeWidget(), photos.first());
+    QCOMPARE(screen.editor->currentTool(), PhotoTool::sharedPhotoTool());
+    // The photo shows the picture where it rests.
+    const QImage shot = screen.render();
+    QCOMPARE(shot.pixelColor(pageCenterInScene(screen.page()).toPoint()), QColor(Qt::blue));
+    QVERIFY(screen.page()->undoManager()->undo());
+    QVERIFY(onPage<PhotoWidget>(screen.page()).isEmpty());
+  }
+
+  void clipsWithoutContentMakeNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariantMap>("info");
+    QTest::newRow("blank text") << kWebviewExtractTextNotification
+                                << QVariantMap{{kExcerptTextKey, " \n "},
+                                               {kExcerptPositionKey, QPointF(10, 10)}};
+    QTest::newRow("no text") << kWebviewExtractTextNotification << QVariantMap{};
+    QTest::newRow("no picture") << kWebviewExtractImageNotification
+                                << QVariantMap{{kExcerptFrameInWindowKey, QRectF(0, 0, 5, 5)}};
+    QTest::newRow("not a picture")
+        << kWebviewExtractImageNotification << QVariantMap{{kExcerptImageKey, "text"}};
+  }
+  void clipsWithoutContentMakeNothing() {
+    QFETCH(QString, name);
+    QFETCH(QVariantMap, info);
+    EditorScreen screen(home.path());
+    NotificationCenter::defaultCenter().postNotification(name, nullptr, info);
+    QVERIFY(screen.editor->excerptRoute()->inFlight().isEmpty());
+    animations.advance(900);
+    QVERIFY(screen.page()->widgets().isEmpty());
+  }
+
+private:
+  QTemporaryDir home;
+  ManualAnimationDriver animations;
+};
+
+QUILL_TEST(ExcerptRouteTest)
+#include "ExcerptRouteTest.moc"
