@@ -1,7 +1,6 @@
-#include "ManualAnimationDriver.h"
+#include "DrawerWindow.h"
 #include "PageServer.h"
 #include "QuillTest.h"
-#include "SceneInput.h"
 
 #include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
@@ -19,8 +18,6 @@
 #include "excerpt/SourceListViewController.h"
 
 #include <QBuffer>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,24 +68,16 @@ QByteArray hugePngHeader() {
   return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk + ihdr + QByteArray(crc, 4);
 }
 
-// The drawer over a 768 by 1024 point scene with the browser opened on the test page.
-struct BrowserScreen {
-  explicit BrowserScreen(const QUrl &start) {
-    QNWebViewController::setStartPage(start);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setFixedSize(768, 1024);
+// The app's sources, the browser opening on start.
+QList<GrabSource> sourcesOpening(const QUrl &start) {
+  QNWebViewController::setStartPage(start);
+  return excerptSources();
+}
+
+// The drawer with the browser opened on a page.
+struct BrowserScreen : DrawerWindow {
+  explicit BrowserScreen(const QUrl &start) : DrawerWindow(sourcesOpening(start)) {
     QNAlertCenter::sharedQNAlertCenter().setScene(&scene);
-    list = new SourceListViewController(excerptSources());
-    drawer = new QNDrawerViewController(list);
-    drawer->resize(768, 1024);
-    scene.addItem(drawer);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    drawer->showViewAnimated(false);
-    list->selectSource(0);
-    animations.advance(1000);
     browser = static_cast<QNWebViewController *>(drawer->frontViewController());
   }
   ~BrowserScreen() {
@@ -127,12 +116,6 @@ struct BrowserScreen {
   }
   QPointF pageToScene(const QPointF &point) const { return web()->mapToScene(point); }
 
-  ManualAnimationDriver animations;
-  QGraphicsScene scene{0, 0, 768, 1024};
-  QGraphicsView view{&scene};
-  SceneInput input{view};
-  SourceListViewController *list = nullptr;
-  QNDrawerViewController *drawer = nullptr;
   QNWebViewController *browser = nullptr;
 };
 

@@ -1,6 +1,5 @@
-#include "ManualAnimationDriver.h"
+#include "DrawerWindow.h"
 #include "QuillTest.h"
-#include "SceneInput.h"
 
 #include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
@@ -8,8 +7,6 @@
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/SourceListViewController.h"
 
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QPointer>
 #include <QTest>
 
@@ -21,27 +18,18 @@ QGraphicsWidget *newCard(const QString &name) {
   return card;
 }
 
-// The drawer over a 768 by 1024 point scene with two sources, each making one card named after
-// it, shown at once; input through the real view.
-struct DrawerScreen {
-  DrawerScreen() {
-    view.setFrameShape(QFrame::NoFrame);
-    view.setFixedSize(768, 1024);
-    const auto source = [](const QString &name) {
-      return GrabSource{name, [name](QNDrawerViewController &drawer) {
-                          drawer.pushController(newCard(name + " 1"));
-                        }};
-    };
-    list = new SourceListViewController({source("web"), source("reader")});
-    drawer = new QNDrawerViewController(list);
-    drawer->resize(768, 1024);
-    scene.addItem(drawer);
-    view.show();
-    (void)QTest::qWaitForWindowExposed(&view);
-    drawer->showViewAnimated(false);
-    list->selectSource(0);
-    animations.advance(1000);
-  }
+QList<GrabSource> twoSources() {
+  const auto source = [](const QString &name) {
+    return GrabSource{name, [name](QNDrawerViewController &drawer) {
+                        drawer.pushController(newCard(name + " 1"));
+                      }};
+  };
+  return {source("web"), source("reader")};
+}
+
+// The drawer with two sources, each making one card named after it.
+struct DrawerScreen : DrawerWindow {
+  DrawerScreen() : DrawerWindow(twoSources()) {}
   qreal center(int index) const {
     return drawer->cardRect(drawer->controllers().at(index)).center().x();
   }
@@ -68,13 +56,6 @@ struct DrawerScreen {
     }
     input.touchRelease(0, from + QPointF(dx, 0));
   }
-
-  ManualAnimationDriver animations;
-  QGraphicsScene scene{0, 0, 768, 1024};
-  QGraphicsView view{&scene};
-  SceneInput input{view};
-  SourceListViewController *list = nullptr;
-  QNDrawerViewController *drawer = nullptr;
 };
 } // namespace
 
