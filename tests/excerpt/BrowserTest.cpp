@@ -9,8 +9,11 @@
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/SceneWidgetOverlay.h"
+#include "excerpt/BookmarkAddViewController.h"
 #include "excerpt/ExcerptSources.h"
 #include "excerpt/LineField.h"
+#include "excerpt/ListPanel.h"
+#include "excerpt/QNBookmark.h"
 #include "excerpt/QNBookmarkManager.h"
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/QNWebView.h"
@@ -248,6 +251,55 @@ private Q_SLOTS:
     screen.browser->go();
     QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
     QCOMPARE(screen.evaluate("document.title").toString(), QString("Second"));
+  }
+
+  void bookmarksAreAddedListedAndDeleted() {
+    BrowserScreen screen(server.address("/page.html"));
+    QVERIFY(screen.waitForLoad());
+    screen.input.tap(screen.browser->button("addBookmark")->sceneBoundingRect().center());
+    auto *form = qobject_cast<BookmarkAddViewController *>(screen.browser->popover());
+    QVERIFY(form);
+    QCOMPARE(form->titleField()->text(), QString("Clip page"));
+    QCOMPARE(form->urlField()->text(), server.address("/page.html").toString());
+    QVERIFY(!screen.web()->overlay()->isLive());
+
+    form->urlField()->setText("  ");
+    screen.input.tap(form->doneRect().center());
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().first()->tip(),
+             QString("URL CAN'T BE EMPTY"));
+    QCOMPARE(screen.browser->popover(), form);
+    screen.animations.advance(2000);
+    QTRY_VERIFY(QNAlertCenter::sharedQNAlertCenter().alerts().isEmpty());
+    form->urlField()->setText("http://kept.test/");
+    form->titleField()->setText("");
+    screen.input.tap(form->doneRect().center());
+    QVERIFY(!screen.browser->popover());
+    QCOMPARE(screen.browser->bookmarks().bookmarkAtIndex(0)->title(), QString("http://kept.test/"));
+
+    screen.input.tap(screen.browser->button("bookMark")->sceneBoundingRect().center());
+    auto *list = qobject_cast<ListPanel *>(screen.browser->popover());
+    QVERIFY(list);
+    QCOMPARE(list->rowCount(), 1);
+    screen.input.tap(list->deleteRect(0).center());
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(QNBookmarkManager(QNBookmarkManager::defaultPath()).bookmarkCount(), 0);
+  }
+
+  void typingCompletesFromTheHistory() {
+    BrowserScreen screen(server.address("/page.html"));
+    QVERIFY(screen.waitForLoad());
+    LineField *field = screen.browser->urlTextField();
+    field->setFocus();
+    field->setText("nowhere");
+    QVERIFY(!screen.browser->popover());
+    field->setText("page.html");
+    auto *list = qobject_cast<ListPanel *>(screen.browser->popover());
+    QVERIFY(list);
+    QCOMPARE(list->rowCount(), 1);
+    screen.input.tap(list->rowRect(0).center());
+    QVERIFY(!screen.browser->popover());
+    QVERIFY(screen.waitForLoad());
+    QCOMPARE(screen.web()->url(), server.address("/page.html"));
   }
 
   void aPageThatNeverFinishesLeavesTheBrowserWorking() {
