@@ -67,6 +67,12 @@ QuillSyncManager::QuillSyncManager(Setup setup, QObject *parent)
       startSync();
   });
   timer.start(setup.syncInterval);
+  // A finished request leaves the file within a second, not at once: a kill before that only
+  // repeats an upload or deletion, which gives the same cloud, and the queue moves without a
+  // disk flush per file. Added requests are saved at once.
+  finishedSave.setSingleShot(true);
+  finishedSave.setInterval(1000);
+  connect(&finishedSave, &QTimer::timeout, this, &QuillSyncManager::saveStackTofile);
 }
 
 QuillSyncManager::~QuillSyncManager() = default;
@@ -178,6 +184,7 @@ void QuillSyncManager::removeBook(const QString &identifier) {
 }
 
 bool QuillSyncManager::saveStackTofile() {
+  finishedSave.stop();
   const QMutexLocker locker(&lock);
   if (!QDir().mkpath(NoteBookManager::notesFolder()))
     return false;
@@ -301,9 +308,10 @@ void QuillSyncManager::requestFinished() {
     drained = std::all_of(fileMethods.cbegin(), fileMethods.cend(),
                           [](const QVariant &queue) { return queue.toList().isEmpty(); });
   }
-  saveStackTofile();
   if (drained)
-    Q_EMIT queueDrained();
+    saveStackTofile();
+  else if (!finishedSave.isActive())
+    finishedSave.start();
   nextRequest();
 }
 

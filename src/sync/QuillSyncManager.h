@@ -82,8 +82,6 @@ public:
 Q_SIGNALS:
   // The drive wants a sign-in before anything can move.
   void signInNeeded();
-  // The queue became empty after the last request finished.
-  void queueDrained();
 
 private:
   void loadTable();
@@ -108,5 +106,6 @@ private:
   std::function<QString(const QString &)> bookHome;
   QNSkyDriveItem *tree = nullptr;
   QTimer timer;
+  QTimer finishedSave; // coalesces the saves after finished requests
   NotificationObservation observation;
 };
