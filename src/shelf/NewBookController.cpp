@@ -12,6 +12,7 @@
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/UsageAnalytics.h"
+#include "pdf/PdfImport.h"
 #include "shell/QNNavigationController.h"
 #include "shell/QNNavigationItem.h"
 #include "shell/QNPageTransition.h"
@@ -20,12 +21,23 @@
 #include "store/NoteBookManager.h"
 #include "store/TemplateManager.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QPainter>
 #include <QTextDocument>
 
 namespace {
+std::function<QString()> g_pdfChooser;
+
+QString choosePdf() {
+  if (g_pdfChooser)
+    return g_pdfChooser();
+  return QFileDialog::getOpenFileName(nullptr, localizedString(QStringLiteral("Import PDF")),
+                                      QDir::homePath(), QStringLiteral("PDF (*.pdf)"));
+}
+
 const QString kPageName = QStringLiteral("新建笔记本");
 const QString kCellIdentifier = QStringLiteral("templateCellIdentifier");
 const QString kCoverIdentifier = QStringLiteral("coverIdentifier");
@@ -72,6 +84,10 @@ NewBookController::NewBookController(QGraphicsItem *parent)
       m_doneButton(new QNButton(
           ShelfArtwork::plate(QSizeF(175, 45), QColor(122, 84, 52), QColor(90, 60, 34), 10),
           ShelfArtwork::plate(QSizeF(175, 45), QColor(92, 60, 34), QColor(70, 44, 24), 10),
+          m_content)),
+      m_importButton(new QNButton(
+          ShelfArtwork::plate(QSizeF(175, 45), QColor(122, 84, 52), QColor(90, 60, 34), 10),
+          ShelfArtwork::plate(QSizeF(175, 45), QColor(92, 60, 34), QColor(70, 44, 24), 10),
           m_content)) {
   setTitle(localizedString(QStringLiteral("NEW NOTEBOOK")));
   setFlag(ItemClipsChildrenToShape);
@@ -89,6 +105,9 @@ NewBookController::NewBookController(QGraphicsItem *parent)
   m_doneButton->setPos(362, 715);
   m_doneButton->setTitle(localizedString(QStringLiteral("DONE")));
   connect(m_doneButton, &QNButton::clicked, this, &NewBookController::done);
+  m_importButton->setPos(362, 775);
+  m_importButton->setTitle(localizedString(QStringLiteral("Import PDF")));
+  connect(m_importButton, &QNButton::clicked, this, &NewBookController::importPdf);
 
   auto *backButton = new QNButton(ShelfArtwork::icon(QStringLiteral("back_btn")),
                                   ShelfArtwork::icon(QStringLiteral("back_btns")));
@@ -169,6 +188,27 @@ void NewBookController::back() {
   if (QNNavigationController *navigation = qnNavigationController())
     navigation->pageBack(nullptr, QVariant(), QNTransitionType::Push, QNTransitionSubtype::FromTop,
                          true);
+}
+
+void NewBookController::setPdfChooser(std::function<QString()> chooser) {
+  g_pdfChooser = std::move(chooser);
+}
+
+void NewBookController::importPdf() {
+  const QString path = choosePdf();
+  if (path.isEmpty())
+    return;
+  QString error;
+  const std::shared_ptr<NoteBook> book = PdfImport::importFile(path, &error);
+  if (!book) {
+    QNAlertView::alertWithTitle(localizedString(QStringLiteral("Import PDF")), error,
+                                QNAlertTypeNotice);
+    return;
+  }
+  if (QNNavigationController *navigation = qnNavigationController())
+    navigation->pageBack(nullptr,
+                         QVariantMap{{QStringLiteral("newNoteBook"), QVariant::fromValue(book)}},
+                         QNTransitionType::Push, QNTransitionSubtype::FromTop, true);
 }
 
 void NewBookController::done() {

@@ -7,6 +7,7 @@
 
 #include "shell/BaseViewController.h"
 
+#include <functional>
 #include <memory>
 
 class BookTemplate;
@@ -21,8 +22,10 @@ class QNPagingView;
 // typed title; the built-in backgrounds) and the title field. Done hands the
 // notebook to the catalogue and goes back to the shelf with {"newNoteBook":
 // the notebook}; Back discards every change. Nothing reaches the catalogue
-// before Done. The notebook is shared with the catalogue once added; the
-// chosen template is this screen's own copy. Main thread only.
+// before Done. "Import PDF" instead makes a notebook of a PDF the person
+// picks (PdfImport) and goes back to the shelf with it the same way. The
+// notebook is shared with the catalogue once added; the chosen template is
+// this screen's own copy. Main thread only.
 class NewBookController : public BaseViewController,
                           public BookShelfViewDataSource,
                           public BookShelfViewDelegate,
@@ -47,9 +50,14 @@ public:
   QNBookShelfView *templateList() const { return m_templateList; }
   QNPagingView *pager() const { return m_pager; }
   QNButton *doneButton() const { return m_doneButton; }
+  QNButton *importButton() const { return m_importButton; }
+  // Where "Import PDF" asks for the file (empty: none chosen); a file dialog
+  // unless set. Tests set their own.
+  static void setPdfChooser(std::function<QString()> chooser);
 
   void back();
   void done();
+  void importPdf();
 
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -88,4 +96,5 @@ private:
   QNPagingView *m_pager;
   QGraphicsTextItem *m_titleField;
   QNButton *m_doneButton;
+  QNButton *m_importButton;
 };
