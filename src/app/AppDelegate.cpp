@@ -16,6 +16,7 @@
 #include "pdf/PdfImport.h"
 #include "shelf/MyNotesViewController.h"
 #include "store/NoteBookManager.h"
+#include "store/PageRecovery.h"
 #include "store/StoredDictionary.h"
 
 #include "common/ApplicationNotifications.h"
@@ -73,6 +74,7 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   defaults = std::make_unique<UserDefaults>();
   NotesInstaller(*defaults).installForVersion(bundleVersionNumber(bundleVersionText()));
+  recoverPages();
 
   UsageAnalytics &analytics = UsageAnalytics::shared();
   analytics.setLogFile(libraryPathWithName(QStringLiteral("Caches/analytics.jsonl")));
@@ -197,6 +199,21 @@ void AppDelegate::didReceiveStart(const QStringList &arguments) {
     mainWindow->showNormal();
   mainWindow->raise();
   mainWindow->activateWindow();
+}
+
+void AppDelegate::recoverPages() {
+  const qsizetype recovered = PageRecovery::recoverAll().size();
+  if (recovered == 0)
+    return;
+  QMetaObject::invokeMethod(
+      this,
+      [recovered] {
+        QNAlertView::alertWithTitle(QString(),
+                                    localizedString(QStringLiteral("PAGES RECOVERED"))
+                                        .replace(QStringLiteral("%d"), QString::number(recovered)),
+                                    QNAlertTypeMessage);
+      },
+      Qt::QueuedConnection);
 }
 
 void AppDelegate::noticeUnreadableFile(const QString &keptPath) {

@@ -72,6 +72,8 @@ private:
   void registerForRemoteNotifications();
   // Tells the user, once a run, that an unreadable notes file was kept aside.
   void noticeUnreadableFile(const QString &keptPath);
+  // Replays the journals of pages a run left unsaved; tells the user once the window is up.
+  void recoverPages();
   // Opens the notebook at that index of the shelf; the editor is then the first screen.
   void openNotebookAtStart(int index);
   // The shelf index of the notebook made of the PDF, or -1 after telling why not.

@@ -10,6 +10,7 @@
 #include "shell/QNNavigationController.h"
 #include "shell/QNWindow.h"
 #include "sketch/PopoverItem.h"
+#include "sketch/SketchView.h"
 #include "store/NoteBook.h"
 #include "store/NotePage.h"
 
@@ -145,7 +146,19 @@ void SelfDrive::drawStroke() {
   const auto point = [this] {
     return QPointF(40 + m_random.bounded(680), 60 + m_random.bounded(820));
   };
-  dragOnPage(point(), point());
+  const QPointF from = point(), to = point();
+  NotePageView *page = editor()->pageView();
+  const size_t before = page->sketchView()->drawables().size();
+  dragOnPage(from, to);
+  // A drag that began on a widget moved it instead.
+  if (page->sketchView()->drawables().size() > before && page->notePage())
+    report(QStringLiteral("stroke %1 %2 %3 %4 %5")
+               .arg(QString::fromLocal8Bit(shown(page->notePage()->dataPath())))
+               .arg(from.x())
+               .arg(from.y())
+               .arg(to.x())
+               .arg(to.y())
+               .toLocal8Bit());
 }
 
 void SelfDrive::addText() {

@@ -19,6 +19,8 @@ class QTimer;
 //   "drive: save end <1 or 0> <page file or -> <sha1 of what the page file holds or ->"
 // and so is every atomic write, from its first start on:
 //   "drive: write begin <file>", "drive: write end <1 or 0> <file>"
+// and every stroke drawn, with its ends in the page's points:
+//   "drive: stroke <page file> <x1> <y1> <x2> <y2>"
 // so a test can tell a kill inside a save or a write from one outside, and
 // which page file contents a kill may leave. Main thread.
 class SelfDrive : public QObject {

@@ -5,6 +5,7 @@
 #include "NoteBookWidget.h"
 #include "NotePageViewDelegate.h"
 #include "PageInputRouter.h"
+#include "PageJournalRecorder.h"
 #include "PageRewind.h"
 #include "PageSaveState.h"
 #include "SketchGhost.h"
@@ -43,6 +44,7 @@ NotePageView::NotePageView(const QRectF &frame, QGraphicsItem *parent)
   m_rewind = std::make_unique<PageRewind>(this, *m_undoManager, m_undoCounts);
   m_router = std::make_unique<PageInputRouter>(this);
   m_save = std::make_unique<PageSaveState>(this);
+  m_journal = std::make_unique<PageJournalRecorder>(this);
   m_undoManager->setLevelsOfUndo(2147483647);
   connect(&PdfPageLoader::shared(), &PdfPageLoader::pageRendered, this,
           [this](const QString &key, const QImage &picture) {
@@ -111,9 +113,11 @@ void NotePageView::initViewWithNotePage() {
   m_pageEdited = false;
   m_sketched = false;
   m_save->pageRead();
+  m_journal->open();
 }
 
 void NotePageView::cleanPageView() {
+  m_journal->close();
   m_screenShoting = false;
   m_sketchView->reset();
   setActiveWidget(nullptr);
@@ -277,10 +281,13 @@ bool NotePageView::savePageData() {
 }
 
 PageSaveJob NotePageView::prepareSave() {
-  return m_save->prepare();
+  PageSaveJob job = m_save->prepare();
+  m_journal->prepareSave(job);
+  return job;
 }
 
 void NotePageView::applySave(const PageSaveJob &job, const PageSaveJob::Result &result) {
+  m_journal->applySave(job, result.pageSaved);
   if (!m_save->apply(job, result))
     return;
   // Files of widgets removed while the save ran are not in the job.
@@ -292,6 +299,14 @@ void NotePageView::applySave(const PageSaveJob &job, const PageSaveJob::Result &
 
 void NotePageView::registUndoAction() {
   m_undoCounts.registUndoAction(*m_undoManager);
+}
+
+void NotePageView::drawableAdded(const DrawablePtr &item) {
+  m_journal->strokeAdded(item);
+}
+
+void NotePageView::drawableRemoved(const DrawablePtr &item) {
+  m_journal->strokeRemoved(item);
 }
 
 QGraphicsItem *NotePageView::hitTest(const QPointF &point) {

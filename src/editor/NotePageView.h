@@ -19,6 +19,7 @@ class NotePage;
 class NotePageViewDelegate;
 struct PdfBackground;
 class PageInputRouter;
+class PageJournalRecorder;
 class PageRewind;
 class PageSaveState;
 class QNRewindGestureRecognizer;
@@ -114,6 +115,10 @@ public:
 
   UndoManager *undoManager() override { return m_undoManager.get(); }
   void registUndoAction() override;
+  void drawableAdded(const DrawablePtr &item) override;
+  void drawableRemoved(const DrawablePtr &item) override;
+  // The page's crash journal (tests wait on it).
+  PageJournalRecorder *journal() const { return m_journal.get(); }
   int undoCount() const { return m_undoCounts.undoCount(); }
   int redoCount() const { return m_undoCounts.redoCount(); }
 
@@ -160,6 +165,7 @@ private:
   std::unique_ptr<PageRewind> m_rewind;
   std::unique_ptr<PageInputRouter> m_router;
   std::unique_ptr<PageSaveState> m_save;
+  std::unique_ptr<PageJournalRecorder> m_journal;
   qreal m_topZ = 0;
   bool m_sketchShowing = true;
   bool m_screenShoting = false;

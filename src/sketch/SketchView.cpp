@@ -66,6 +66,8 @@ void SketchView::addDrawable(const DrawablePtr &item) {
     m_notePageView->registUndoAction();
   }
   repaintRect(m_history->appendDrawable(item));
+  if (m_notePageView)
+    m_notePageView->drawableAdded(item);
 }
 
 void SketchView::removeDrawable(const DrawablePtr &item) {
@@ -77,7 +79,11 @@ void SketchView::removeDrawable(const DrawablePtr &item) {
     });
     m_notePageView->registUndoAction();
   }
-  repaintRect(m_history->removeDrawable(item));
+  const DrawablePtr kept = item; // item may refer into the history's list
+  const QRectF removed = m_history->removeDrawable(kept);
+  repaintRect(removed);
+  if (m_notePageView && !removed.isNull())
+    m_notePageView->drawableRemoved(kept);
 }
 
 void SketchView::clearView() {

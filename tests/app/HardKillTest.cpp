@@ -6,6 +6,7 @@
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
+#include "store/PageRecovery.h"
 #include "store/StoredDictionary.h"
 #include "store/WidgetData.h"
 
@@ -128,6 +129,14 @@ QString fault(const QString &path) {
                : QStringLiteral("no property list");
   if (name.endsWith(QLatin1String(".json")))
     return QJsonDocument::fromJson(bytes).isObject() ? QString() : QStringLiteral("no JSON object");
+  if (name.endsWith(QLatin1String(".journal"))) // appended to: only its end may be cut short
+    return bytes.startsWith("QUILLJNL\x01") && bytes.size() >= 17
+               ? QString()
+               : QStringLiteral("no journal header");
+  if (name.endsWith(QLatin1String(".journaled")))
+    return bytes.endsWith('\n') && bytes.trimmed().toULongLong() > 0
+               ? QString()
+               : QStringLiteral("not a journal generation");
   if (name.endsWith(QLatin1String(".commit")))
     return bytes == "staged\n" ? QString() : QStringLiteral("not a commit marker");
   if (name.endsWith(QLatin1String(".jsonl"))) {
@@ -246,7 +255,7 @@ private:
   using Shelf = QHash<QString, int>;
 
   // Opens the home as the next start does: every notebook, every page with
-  // its sketch, thumbnail and widget files. Returns what was lost; any
+  // its sketch, thumbnail and widget files, and the journals replayed. Returns what was lost; any
   // unreadable file fails the test through its log line.
   static int lostPages(DriveLog &log, Shelf &shelf) {
     NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
@@ -286,8 +295,11 @@ private:
         qInfo("lost: the stored page %s", qPrintable(page.key()));
         ++losses;
       }
-      page.value() = digest; // what the next run starts from
     }
+    // The next start replays what the journals hold onto their pages first.
+    PageRecovery::recoverAll();
+    for (auto page = log.stored.begin(); page != log.stored.end(); ++page)
+      page.value() = fileDigest(page.key()); // what the next run starts from
     if (log.insideSave && log.pendingPath != QLatin1String("-") &&
         !log.stored.contains(log.pendingPath) && listed.contains(log.pendingPath))
       log.stored.insert(log.pendingPath, fileDigest(log.pendingPath));

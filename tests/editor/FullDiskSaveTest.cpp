@@ -5,6 +5,7 @@
 #include "common/FolderPaths.h"
 #include "common/PropertyList.h"
 #include "editor/NotePageView.h"
+#include "editor/PageJournalRecorder.h"
 #include "editor/PhotoWidget.h"
 #include "editor/TextWidget.h"
 #include "sketch/PenTool.h"
@@ -73,6 +74,8 @@ struct ChangedPage {
     box->setText(QStringLiteral("kept through a full disk"));
     f.page->addWidget(box);
     f.page->removeWidget(f.page->widgets().first());
+    // The journal's own writes are done before a test counts the save's.
+    f.page->journal()->waitForWritten();
   }
   QString photoPath() const { return f.resourcePath() + "/1000.png"; }
 
@@ -87,6 +90,8 @@ QString kindOf(const QString &path, const NotePage &page) {
   const QString name = QFileInfo(path).fileName();
   if (name.endsWith(".commit"))
     return QStringLiteral("commit marker");
+  if (path == page.journalMarkPath() + ".staged")
+    return QStringLiteral("journal mark");
   if (path == page.sketchImagePath() + ".staged")
     return QStringLiteral("sketch");
   if (path == page.dataPath() + ".staged")
@@ -116,8 +121,8 @@ private Q_SLOTS:
     QStringList kinds;
     for (const QString &path : std::as_const(never.attempted))
       kinds.append(kindOf(path, *c.page));
-    QCOMPARE(kinds, (QStringList{"widget file", "sketch", "page file", "commit marker", "catalogue",
-                                 "thumbnail"}));
+    QCOMPARE(kinds, (QStringList{"widget file", "sketch", "page file", "journal mark",
+                                 "commit marker", "catalogue", "thumbnail"}));
   }
 
   void pageSaveSurvivesAFullDisk_data() {
@@ -127,10 +132,11 @@ private Q_SLOTS:
     QTest::newRow("widget file") << 0 << false << true;
     QTest::newRow("sketch") << 1 << false << true;
     QTest::newRow("page file") << 2 << false << true;
-    QTest::newRow("commit marker") << 3 << false << true;
+    QTest::newRow("journal mark") << 3 << false << true;
+    QTest::newRow("commit marker") << 4 << false << true;
     // The catalogue is written again with the next save of any page.
-    QTest::newRow("catalogue") << 4 << true << false;
-    QTest::newRow("thumbnail") << 5 << true << true;
+    QTest::newRow("catalogue") << 5 << true << false;
+    QTest::newRow("thumbnail") << 6 << true << true;
   }
   void pageSaveSurvivesAFullDisk() {
     QFETCH(int, fullAt);
@@ -153,7 +159,7 @@ private Q_SLOTS:
     QCOMPARE(QFile::exists(c.photoPath()), !pageStored);
     QVERIFY(QDir(c.f.resourcePath()).entryList({"*.staged"}).isEmpty());
     QVERIFY(QDir(c.f.book->homePath()).entryList({"*.staged", "*.commit"}).isEmpty());
-    if (fullAt == 4)
+    if (fullAt == 5)
       QCOMPARE(bytes(NoteBookManager::cataloguePath()), oldCatalogue);
 
     // Room again: the same page saves whole.

@@ -13,6 +13,7 @@
 #include "editor/NotePageBottomBar.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
+#include "editor/PageJournalRecorder.h"
 #include "editor/PhotoWidget.h"
 #include "editor/TextTool.h"
 #include "editor/TextWidget.h"
@@ -390,6 +391,8 @@ private Q_SLOTS:
     const QByteArray oldSketch = s.fileBytes(shown->sketchImagePath());
     s.drawStroke();
     box->setText(QStringLiteral("changed"));
+    // The page's journal file is made before the folder closes.
+    s.page()->journal()->waitForWritten();
     QSignalSpy finished(s.editor, &NotePageController::saveFinished);
     const auto turn = [&] {
       s.tap(s.editor->nextPageButton());
