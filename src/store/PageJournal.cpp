@@ -2,12 +2,12 @@
 
 #include "StoreFiles.h"
 #include "StoredPicture.h"
+#include "common/Checksum.h"
 #include "common/DiagnosticLog.h"
 #include "sketch/DrawableCodec.h"
 
 #include <QDataStream>
 #include <QIODevice>
-#include <array>
 #include <functional>
 
 namespace {
@@ -22,26 +22,6 @@ constexpr quint32 kMostRecords = 1u << 16;
 constexpr qsizetype kMostEntryBytes = qsizetype(64) << 20;
 
 enum Kind : quint8 { kStrokeAdded = 1, kStrokeRemoved, kPicture, kRecords, kNextGeneration };
-
-constexpr std::array<quint32, 256> crcTable() {
-  std::array<quint32, 256> table{};
-  for (quint32 n = 0; n < 256; ++n) {
-    quint32 c = n;
-    for (int k = 0; k < 8; ++k)
-      c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-// CRC-32 as zlib and PNG compute it.
-quint32 crc32(const QByteArray &bytes) {
-  static constexpr std::array<quint32, 256> table = crcTable();
-  quint32 c = 0xFFFFFFFFu;
-  for (const char byte : bytes)
-    c = table[(c ^ quint8(byte)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 QByteArray encoded(const std::function<void(QDataStream &)> &write) {
   QByteArray bytes;
