@@ -5,6 +5,12 @@ QUILL_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-pdf-dev
   libplist-dev libgl-dev
   qt6-multimedia-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libtag1-dev
+  libswscale-dev
+  # Qt Multimedia plays and records movies through GStreamer: the MP4 demuxer
+  # (good), the decoders (libav), H.264 for the camera's movies (ugly); the
+  # tests make their clips with gst-launch-1.0 (tools).
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
+  gstreamer1.0-libav gstreamer1.0-tools
   libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us pocketsphinx-testdata
   espeak-ng clang libclang-rt-dev
   libbenchmark-dev

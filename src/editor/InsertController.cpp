@@ -1,5 +1,6 @@
 #include "InsertController.h"
 
+#include "AddVideoController.h"
 #include "InsertPhotoRoute.h"
 #include "NotePageController.h"
 #include "SoundRoutes.h"
@@ -33,15 +34,22 @@ bool clipboardHasPicture() {
 
 InsertController::InsertController(QGraphicsItem *parent) : QGraphicsObject(parent) {
   m_keys = {QStringLiteral("SELECT BACKGROUND"), QStringLiteral("INSERT PICTURE"),
-            QStringLiteral("INSERT RECORD"), QStringLiteral("INSERT MUSIC")};
-  // The video rows wait for the video widget.
-  if (VideoInputs::available())
-    m_keys.insert(1, QStringLiteral("TAKE PICTURE"));
+            QStringLiteral("INSERT LOCAL VIDEO"), QStringLiteral("INSERT RECORD"),
+            QStringLiteral("INSERT MUSIC")};
+  if (VideoInputs::available()) {
+    m_keys.insert(m_keys.indexOf(QStringLiteral("INSERT PICTURE")), QStringLiteral("TAKE PICTURE"));
+    m_keys.insert(m_keys.indexOf(QStringLiteral("INSERT LOCAL VIDEO")),
+                  QStringLiteral("RECORD VIDEO"));
+  }
   if (clipboardHasPicture())
     m_keys.append(QStringLiteral("PASTE"));
   for (const QString &key : std::as_const(m_keys))
     m_methods.append(localizedString(key));
   setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+QString InsertController::title() const {
+  return localizedString(QStringLiteral("INSERT"));
 }
 
 void InsertController::setButton(QNButton *button) {
@@ -131,7 +139,9 @@ void InsertController::selectRow(int index) {
   if (key == QLatin1String("SELECT BACKGROUND")) {
     selectBackground();
   } else if (key == QLatin1String("INSERT PICTURE") || key == QLatin1String("TAKE PICTURE")) {
-    presentPicker(key == QLatin1String("TAKE PICTURE"));
+    presentPicker(MediaFolder::Kind::Pictures, key == QLatin1String("TAKE PICTURE"));
+  } else if (key == QLatin1String("INSERT LOCAL VIDEO") || key == QLatin1String("RECORD VIDEO")) {
+    presentPicker(MediaFolder::Kind::Movies, key == QLatin1String("RECORD VIDEO"));
   } else if (key == QLatin1String("INSERT RECORD")) {
     popover->dismiss(true);
     if (m_editor)
@@ -149,16 +159,18 @@ void InsertController::selectRow(int index) {
   UsageAnalytics::shared().event(QStringLiteral("insert"), {{QStringLiteral("label"), text}});
 }
 
-void InsertController::presentPicker(bool camera) {
+void InsertController::presentPicker(MediaFolder::Kind kind, bool camera) {
   PopoverItem *popover = PopoverItem::sharedPopover();
   QGraphicsScene *shownIn = scene();
   popover->dismiss(false);
   if (!m_editor || !m_button || !shownIn)
     return;
-  auto *picker = new ImagePickerController;
-  // The route lives with the picker and hands the filtered picture to the editor.
-  auto *route = new InsertPhotoRoute(m_editor, picker);
-  picker->setDelegate(route);
+  auto *picker = new ImagePickerController(kind);
+  // The route lives with the picker and hands what was picked to the editor.
+  if (kind == MediaFolder::Kind::Movies)
+    picker->setDelegate(new AddVideoController(m_editor, picker));
+  else
+    picker->setDelegate(new InsertPhotoRoute(m_editor, picker));
   picker->setSourceType(camera ? ImagePickerController::SourceType::Camera
                                : ImagePickerController::SourceType::PhotoLibrary);
   popover->setContentItem(picker, ImagePickerController::popoverSize());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/MediaFolder.h"
+
 #include <QGraphicsObject>
 #include <QPointer>
 #include <QStringList>
@@ -7,9 +9,10 @@
 class NotePageController;
 class QNButton;
 
-// The insert menu the editor shows in the shared popover from its insert
-// button: one row per item, in the order "SELECT BACKGROUND", ("TAKE
-// PICTURE" when a camera is present), "INSERT PICTURE", "INSERT RECORD",
+// The insert menu, titled "INSERT", that the editor shows in the shared
+// popover from its insert button: one row per item, in the order "SELECT
+// BACKGROUND", ("TAKE PICTURE" when a camera is present), "INSERT PICTURE",
+// ("RECORD VIDEO" with a camera), "INSERT LOCAL VIDEO", "INSERT RECORD",
 // "INSERT MUSIC", ("PASTE" when the clipboard holds a picture). A new menu is
 // made at each tap, so its rows reflect the camera and the clipboard then.
 // Each choice leads to the screen that supplies it and is counted as the
@@ -25,6 +28,8 @@ public:
   void setButton(QNButton *button);
   void setNotePageController(NotePageController *editor);
 
+  // The menu's localised title.
+  QString title() const;
   // The localised texts of the rows, in menu order.
   QStringList methods() const { return m_methods; }
   // The keys behind the rows.
@@ -47,7 +52,8 @@ protected:
 
 private:
   int rowAt(const QPointF &point) const;
-  void presentPicker(bool camera);
+  // The picture or movie picker, on the folder or on the camera.
+  void presentPicker(MediaFolder::Kind kind, bool camera);
   void selectBackground();
 
   QStringList m_keys;

@@ -3,15 +3,20 @@
 #include "VideoInputs.h"
 
 #include "common/DiagnosticLog.h"
+#include "common/FolderPaths.h"
 #include "common/Localization.h"
 #include "common/QNButton.h"
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QFileInfo>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QMediaFormat>
+#include <QMediaRecorder>
 #include <QPainter>
+#include <QUuid>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -46,6 +51,10 @@ bool CameraCaptureView::isActive() const {
   return m_camera && m_camera->isActive();
 }
 
+bool CameraCaptureView::isRecording() const {
+  return m_recorder && m_recorder->recorderState() == QMediaRecorder::RecordingState;
+}
+
 void CameraCaptureView::start() {
   if (m_camera || !VideoInputs::available())
     return;
@@ -64,6 +73,24 @@ void CameraCaptureView::start() {
   m_session->setCamera(m_camera.get());
   m_session->setImageCapture(m_capture.get());
   m_session->setVideoSink(m_sink.get());
+  if (m_recordsMovies) {
+    m_recorder = std::make_unique<QMediaRecorder>();
+    QMediaFormat format(QMediaFormat::MPEG4);
+    format.setVideoCodec(QMediaFormat::VideoCodec::H264);
+    m_recorder->setMediaFormat(format);
+    m_session->setRecorder(m_recorder.get());
+    connect(m_recorder.get(), &QMediaRecorder::recorderStateChanged, this,
+            [this](QMediaRecorder::RecorderState state) {
+              if (state == QMediaRecorder::StoppedState)
+                recorderStopped();
+              update();
+            });
+    connect(m_recorder.get(), &QMediaRecorder::errorOccurred, this,
+            [this](QMediaRecorder::Error error, const QString &details) {
+              QUILL_LOG_ERROR("camera: record", "QMediaRecorder", error, details);
+              Q_EMIT failed(details);
+            });
+  }
   connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &CameraCaptureView::frameArrived);
   connect(m_capture.get(), &QImageCapture::imageCaptured, this,
           [this](int, const QImage &picture) { Q_EMIT captured(picture); });
@@ -81,18 +108,41 @@ void CameraCaptureView::start() {
 }
 
 void CameraCaptureView::stop() {
+  if (m_recorder) {
+    // A movie cut short is no movie to hand over.
+    m_recorder->disconnect(this);
+    m_recorder->stop();
+  }
   if (m_camera)
     m_camera->stop();
   // The session refers to the others: it goes first.
   m_session.reset();
+  m_recorder.reset();
   m_capture.reset();
   m_sink.reset();
   m_camera.reset();
 }
 
 void CameraCaptureView::takePicture() {
+  if (m_recorder) {
+    if (isRecording()) {
+      m_recorder->stop();
+    } else {
+      m_recorder->setOutputLocation(QUrl::fromLocalFile(temporaryPathWithName(
+          QStringLiteral("camera-") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+          QStringLiteral(".mp4"))));
+      m_recorder->record();
+    }
+    return;
+  }
   if (m_capture && m_capture->isReadyForCapture())
     m_capture->capture();
+}
+
+void CameraCaptureView::recorderStopped() {
+  const QUrl written = m_recorder->actualLocation();
+  if (written.isLocalFile() && QFileInfo::exists(written.toLocalFile()))
+    Q_EMIT recorded(written.toLocalFile());
 }
 
 void CameraCaptureView::frameArrived(const QVideoFrame &frame) {
@@ -121,4 +171,10 @@ void CameraCaptureView::paint(QPainter *painter, const QStyleOptionGraphicsItem 
   target.moveCenter(finder.center());
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   painter->drawImage(target, m_frame);
+  if (isRecording()) {
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(220, 40, 40));
+    painter->drawEllipse(QPointF(finder.right() - 20, finder.top() + 20), 7, 7);
+  }
 }

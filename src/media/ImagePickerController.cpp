@@ -3,13 +3,14 @@
 #include "CameraCaptureView.h"
 #include "ImageFilterViewController.h"
 #include "ImagePickerControllerDelegate.h"
-#include "PictureFolder.h"
 #include "PictureLibraryView.h"
 
 #include "common/Localization.h"
+#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 
 #include <QPainter>
+#include <QUrl>
 
 namespace {
 constexpr QSizeF kButton{72, 30};
@@ -25,10 +26,15 @@ QPixmap barButton(bool pressed) {
   painter.drawRoundedRect(QRectF(QPointF(), kButton), 5, 5);
   return pixmap;
 }
+
+bool movies(MediaFolder::Kind kind) {
+  return kind == MediaFolder::Kind::Movies;
+}
 } // namespace
 
-ImagePickerController::ImagePickerController(QGraphicsItem *parent)
-    : QGraphicsWidget(parent), m_left(new QNButton(barButton(false), barButton(true), this)),
+ImagePickerController::ImagePickerController(MediaFolder::Kind kind, QGraphicsItem *parent)
+    : QGraphicsWidget(parent), m_kind(kind),
+      m_left(new QNButton(barButton(false), barButton(true), this)),
       m_right(new QNButton(barButton(false), barButton(true), this)) {
   setFlag(ItemClipsChildrenToShape);
   m_left->setZValue(2);
@@ -49,10 +55,11 @@ PictureLibraryView *ImagePickerController::libraryView() {
   if (!m_library) {
     m_library = new PictureLibraryView(this);
     m_library->setVisible(false);
-    connect(m_library, &PictureLibraryView::picked, this,
-            [this](const QImage &picture) { deliver(picture); });
+    connect(m_library, &PictureLibraryView::picked, this, &ImagePickerController::deliver);
+    connect(m_library, &PictureLibraryView::pictureRefused, this, &ImagePickerController::refuse);
     m_library->resize(size().width(), size().height() - kBarHeight);
-    m_library->setFolder(PictureFolder().folder());
+    m_library->setKind(m_kind);
+    m_library->setFolder(MediaFolder(m_kind).folder());
   }
   return m_library;
 }
@@ -61,8 +68,11 @@ CameraCaptureView *ImagePickerController::cameraView() {
   if (!m_camera) {
     m_camera = new CameraCaptureView(this);
     m_camera->setVisible(false);
+    m_camera->setRecordsMovies(movies(m_kind));
     connect(m_camera, &CameraCaptureView::captured, this,
-            [this](const QImage &picture) { deliver(picture); });
+            [this](const QImage &picture) { deliver(picture, {}); });
+    connect(m_camera, &CameraCaptureView::recorded, this,
+            [this](const QString &path) { deliver({}, path); });
   }
   return m_camera;
 }
@@ -77,11 +87,12 @@ void ImagePickerController::setSourceType(SourceType source) {
                                                         : static_cast<QGraphicsWidget *>(m_camera);
   if (other)
     other->setVisible(false);
-  m_stack.first() = Screen{first,
-                           localizedString(source == SourceType::Camera ? QStringLiteral("Camera")
-                                                                        : QStringLiteral("Photos")),
-                           {},
-                           {}};
+  const QString library = movies(m_kind) ? QStringLiteral("Videos") : QStringLiteral("Photos");
+  m_stack.first() =
+      Screen{first,
+             localizedString(source == SourceType::Camera ? QStringLiteral("Camera") : library),
+             {},
+             {}};
   first->setVisible(true);
   if (m_camera) {
     if (source == SourceType::Camera)
@@ -93,12 +104,27 @@ void ImagePickerController::setSourceType(SourceType source) {
   refreshBar();
 }
 
-void ImagePickerController::deliver(const QImage &picture) {
-  if (picture.isNull() || !m_delegate)
+void ImagePickerController::deliver(const QImage &picture, const QString &path) {
+  if (!m_delegate)
     return;
-  m_delegate->imagePickerController(
-      this, {{QStringLiteral("UIImagePickerControllerMediaType"), QStringLiteral("public.image")},
-             {QStringLiteral("UIImagePickerControllerOriginalImage"), picture}});
+  if (movies(m_kind)) {
+    if (!path.isEmpty())
+      m_delegate->imagePickerController(
+          this,
+          {{QStringLiteral("UIImagePickerControllerMediaType"), QStringLiteral("public.movie")},
+           {QStringLiteral("UIImagePickerControllerMediaURL"), QUrl::fromLocalFile(path)}});
+    return;
+  }
+  if (!picture.isNull())
+    m_delegate->imagePickerController(
+        this, {{QStringLiteral("UIImagePickerControllerMediaType"), QStringLiteral("public.image")},
+               {QStringLiteral("UIImagePickerControllerOriginalImage"), picture}});
+}
+
+void ImagePickerController::refuse() {
+  QNAlertView::alertWithTitle(localizedString(movies(m_kind) ? QStringLiteral("NOT A MOVIE")
+                                                             : QStringLiteral("NOT A PICTURE")),
+                              {}, QNAlertTypeNotice);
 }
 
 void ImagePickerController::setNavigationBarHidden(bool hidden) {

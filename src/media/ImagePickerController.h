@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaFolder.h"
+
 #include <QGraphicsWidget>
 #include <QImage>
 #include <QPointer>
@@ -13,9 +15,11 @@ class ImagePickerControllerDelegate;
 class PictureLibraryView;
 class QNButton;
 
-// A picture picker that a popover carries: the user's pictures folder
-// (PictureLibraryView) or the camera (CameraCaptureView) as its first screen,
-// under a navigation bar of its own. The owner may push further screens onto
+// A picture or movie picker that a popover carries: the user's pictures or
+// movies folder (PictureLibraryView) or the camera (CameraCaptureView, taking
+// stills or recording movies) as its first screen, under a navigation bar of
+// its own. A picked file that does not decode as the kind asks for shows a
+// notice and reaches no delegate. The owner may push further screens onto
 // it (the filter screen after a pick), each with the bar's title and an
 // optional right button; the bar's left button goes back, or cancels on the
 // first screen. One picker serves both sources: setSourceType switches the
@@ -28,9 +32,11 @@ public:
   static constexpr qreal kBarHeight = 44;
   static QSizeF popoverSize() { return {320, 480}; }
 
-  explicit ImagePickerController(QGraphicsItem *parent = nullptr);
+  explicit ImagePickerController(MediaFolder::Kind kind = MediaFolder::Kind::Pictures,
+                                 QGraphicsItem *parent = nullptr);
   ~ImagePickerController() override;
 
+  MediaFolder::Kind mediaKind() const { return m_kind; }
   SourceType sourceType() const { return m_source; }
   // Shows the first screen of source, back at the first screen; the camera
   // runs only while its screen is shown.
@@ -75,8 +81,10 @@ private:
   void refreshBar();
   void leftPressed();
   void rightPressed();
-  void deliver(const QImage &picture);
+  void deliver(const QImage &picture, const QString &path);
+  void refuse();
 
+  MediaFolder::Kind m_kind;
   SourceType m_source = SourceType::PhotoLibrary;
   ImagePickerControllerDelegate *m_delegate = nullptr;
   PictureLibraryView *m_library = nullptr;

@@ -9,7 +9,8 @@ class ImagePickerController;
 class ImagePickerControllerDelegate {
 public:
   // A picture was chosen: info holds "UIImagePickerControllerMediaType"
-  // ("public.image") and "UIImagePickerControllerOriginalImage" (QImage).
+  // ("public.image") and "UIImagePickerControllerOriginalImage" (QImage). A
+  // movie: "public.movie" and "UIImagePickerControllerMediaURL" (a file QUrl).
   virtual void imagePickerController(ImagePickerController *picker,
                                      const QVariantMap &didFinishPickingMediaWithInfo) = 0;
   // The picker's cancel button.

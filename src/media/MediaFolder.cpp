@@ -1,4 +1,4 @@
-#include "PictureFolder.h"
+#include "MediaFolder.h"
 
 #include "common/FolderPaths.h"
 
@@ -13,12 +13,17 @@
 namespace {
 // Read as the music folder's key is: blanks count as unset, and a leading "~/"
 // stands for the user's home, as people write it in hand-edited settings.
-QString configuredFolder() {
+QString configuredFolder(MediaFolder::Kind kind) {
+  const bool movies = kind == MediaFolder::Kind::Movies;
   const QSettings defaults(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
                            QSettings::IniFormat);
-  const QString folder = defaults.value(QStringLiteral("picturesFolder")).toString().trimmed();
+  const QString folder =
+      defaults.value(movies ? QStringLiteral("videosFolder") : QStringLiteral("picturesFolder"))
+          .toString()
+          .trimmed();
   if (folder.isEmpty())
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QStandardPaths::writableLocation(movies ? QStandardPaths::MoviesLocation
+                                                   : QStandardPaths::PicturesLocation);
   if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
     return QDir::homePath() + folder.mid(1);
   return folder;
@@ -36,22 +41,44 @@ const QSet<QString> &pictureSuffixes() {
   }();
   return suffixes;
 }
-} // namespace
 
-PictureFolder::PictureFolder() : m_folder(configuredFolder()) {}
-
-bool PictureFolder::hasPictureSuffix(const QString &path) {
-  return pictureSuffixes().contains(QFileInfo(path).suffix().toLower());
+// The containers cameras and phones write, and the common ones of the web.
+const QSet<QString> &movieSuffixes() {
+  static const QSet<QString> suffixes{
+      QStringLiteral("mp4"),  QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("mkv"),
+      QStringLiteral("webm"), QStringLiteral("avi"), QStringLiteral("3gp"), QStringLiteral("mpg"),
+      QStringLiteral("mpeg"), QStringLiteral("ogv"), QStringLiteral("wmv")};
+  return suffixes;
 }
 
-QStringList PictureFolder::pictures(int limit) const {
+const QSet<QString> &suffixes(MediaFolder::Kind kind) {
+  return kind == MediaFolder::Kind::Movies ? movieSuffixes() : pictureSuffixes();
+}
+} // namespace
+
+MediaFolder::MediaFolder(Kind kind) : m_kind(kind), m_folder(configuredFolder(kind)) {}
+
+bool MediaFolder::hasSuffix(Kind kind, const QString &path) {
+  return suffixes(kind).contains(QFileInfo(path).suffix().toLower());
+}
+
+QStringList MediaFolder::patterns(Kind kind) {
+  QStringList sorted(suffixes(kind).begin(), suffixes(kind).end());
+  std::sort(sorted.begin(), sorted.end());
+  for (QString &suffix : sorted)
+    suffix.prepend(QStringLiteral("*."));
+  return sorted;
+}
+
+QStringList MediaFolder::files(int limit) const {
   if (m_folder.isEmpty())
     return {};
   QFileInfoList files =
       QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
+  const Kind kind = m_kind;
   files.erase(
       std::remove_if(files.begin(), files.end(),
-                     [](const QFileInfo &file) { return !hasPictureSuffix(file.fileName()); }),
+                     [kind](const QFileInfo &file) { return !hasSuffix(kind, file.fileName()); }),
       files.end());
   std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
     const QDateTime first = a.lastModified();

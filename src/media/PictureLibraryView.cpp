@@ -1,6 +1,6 @@
 #include "PictureLibraryView.h"
 
-#include "PictureFolder.h"
+#include "MovieFrameReader.h"
 #include "PictureReader.h"
 
 #include "common/Localization.h"
@@ -11,7 +11,6 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
-#include <QImageReader>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
@@ -33,6 +32,10 @@ QPixmap plate(const QSizeF &size, const QColor &fill) {
   painter.setBrush(fill);
   painter.drawRoundedRect(QRectF(QPointF(0.5, 0.5), size - QSizeF(1, 1)), 6, 6);
   return pixmap;
+}
+
+bool movies(MediaFolder::Kind kind) {
+  return kind == MediaFolder::Kind::Movies;
 }
 } // namespace
 
@@ -72,8 +75,8 @@ void PictureLibraryView::setFolder(const QString &folder) {
   m_loading = true;
   update();
   // A large folder takes a while to list: the worker gets the path only.
-  m_listing.setFuture(
-      QtConcurrent::run([folder] { return PictureFolder(folder).pictures(kMaxPictures); }));
+  m_listing.setFuture(QtConcurrent::run(
+      [folder, kind = m_kind] { return MediaFolder(kind, folder).files(kMaxPictures); }));
 }
 
 void PictureLibraryView::listingDone() {
@@ -82,8 +85,9 @@ void PictureLibraryView::listingDone() {
   update();
   const int side = qCeil(tileSide() * kThumbnailScale);
   const int square = side > 0 ? side : 200;
+  const auto read = movies(m_kind) ? MovieFrameReader::readSquare : PictureReader::readSquare;
   m_thumbnails.setFuture(QtConcurrent::mapped(
-      m_paths, [square](const QString &path) { return PictureReader::readSquare(path, square); }));
+      m_paths, [square, read](const QString &path) { return read(path, square); }));
 }
 
 QImage PictureLibraryView::thumbnailAt(int index) const {
@@ -192,8 +196,9 @@ void PictureLibraryView::pickPath(const QString &path) {
   if (!m_pickingPath.isEmpty())
     return;
   m_pickingPath = path;
-  m_pick.setFuture(QtConcurrent::run(
-      [path] { return PictureReader::read(path, QSize(kPickedPixels, kPickedPixels)); }));
+  const auto read = movies(m_kind) ? MovieFrameReader::read : PictureReader::read;
+  m_pick.setFuture(
+      QtConcurrent::run([path, read] { return read(path, QSize(kPickedPixels, kPickedPixels)); }));
 }
 
 void PictureLibraryView::pickDone() {
@@ -211,17 +216,14 @@ void PictureLibraryView::chooseOtherPicture() {
     m_dialog->raise();
     return;
   }
-  QStringList patterns;
-  for (const QByteArray &format : QImageReader::supportedImageFormats()) {
-    if (PictureFolder::hasPictureSuffix(QStringLiteral("x.") + QString::fromLatin1(format)))
-      patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-  }
+  const QString kindName = movies(m_kind) ? QStringLiteral("Movies") : QStringLiteral("Pictures");
   // Over the window that shows the grid, so that it opens there and stays above it.
   QWidget *window =
       scene() && !scene()->views().isEmpty() ? scene()->views().first()->window() : nullptr;
-  m_dialog = new QFileDialog(window, localizedString(QStringLiteral("Other Folder")), m_folder,
-                             localizedString(QStringLiteral("Pictures")) + QStringLiteral(" (") +
-                                 patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+  m_dialog =
+      new QFileDialog(window, localizedString(QStringLiteral("Other Folder")), m_folder,
+                      localizedString(kindName) + QStringLiteral(" (") +
+                          MediaFolder::patterns(m_kind).join(QLatin1Char(' ')) + QLatin1Char(')'));
   m_dialog->setFileMode(QFileDialog::ExistingFile);
   m_dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(m_dialog, &QFileDialog::fileSelected, this, &PictureLibraryView::pickPath);
@@ -236,7 +238,9 @@ void PictureLibraryView::paint(QPainter *painter, const QStyleOptionGraphicsItem
   painter->setRenderHint(QPainter::SmoothPixmapTransform);
   if (m_paths.isEmpty() && !isLoading()) {
     painter->setPen(QColor(120, 120, 120));
-    painter->drawText(area, Qt::AlignCenter, localizedString(QStringLiteral("No Pictures")));
+    painter->drawText(area, Qt::AlignCenter,
+                      localizedString(movies(m_kind) ? QStringLiteral("No Movies")
+                                                     : QStringLiteral("No Pictures")));
   }
   for (int i = 0; i < m_paths.size(); ++i) {
     const QRectF tile = tileRect(i);

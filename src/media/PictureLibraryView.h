@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaFolder.h"
+
 #include <QFutureWatcher>
 #include <QGraphicsWidget>
 #include <QImage>
@@ -8,13 +10,13 @@
 class QFileDialog;
 class QNButton;
 
-// The pictures of a folder (the newest kMaxPictures) as a grid of square
-// thumbnails, newest first, that scrolls with a drag; a tap picks a picture and the "Other Folder"
-// button at the bottom opens the desktop's file dialog for a picture anywhere else. The listing,
-// the thumbnails and the picked picture are made on the thread pool (the workers get paths, the
-// main thread gets pictures); a file that does not decode as a picture, or declares a size too
-// large to decode, is left out of the grid, and picking one reports pictureRefused. A scene item;
-// main thread.
+// The pictures (or movies, by kind) of a folder, the newest kMaxPictures, as a grid of square
+// thumbnails, newest first, that scrolls with a drag; a tap picks a file and the "Other Folder"
+// button at the bottom opens the desktop's file dialog for a file anywhere else. The listing,
+// the thumbnails (a movie's is its first frame) and the picked picture are made on the thread
+// pool (the workers get paths, the main thread gets pictures); a file that does not decode, or
+// declares a size too large to decode, is left out of the grid, and picking one reports
+// pictureRefused. A scene item; main thread.
 class PictureLibraryView : public QGraphicsWidget {
   Q_OBJECT
 public:
@@ -30,6 +32,9 @@ public:
   explicit PictureLibraryView(QGraphicsItem *parent = nullptr);
   ~PictureLibraryView() override;
 
+  MediaFolder::Kind kind() const { return m_kind; }
+  // Pictures or movies, from the next setFolder on.
+  void setKind(MediaFolder::Kind kind) { m_kind = kind; }
   QString folder() const { return m_folder; }
   // Lists folder anew and starts making its thumbnails.
   void setFolder(const QString &folder);
@@ -45,9 +50,10 @@ public:
   void setContentOffset(qreal offset);
   QNButton *otherFolderButton() const { return m_otherFolder; }
 
-  // Decodes path on the thread pool and reports picked or pictureRefused.
+  // Decodes path (a movie: its first frame) on the thread pool and reports
+  // picked or pictureRefused.
   void pickPath(const QString &path);
-  // Opens the desktop's file dialog (not modal to the scene) for any picture.
+  // Opens the desktop's file dialog (not modal to the scene) for any file of the kind.
   void chooseOtherPicture();
 
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
@@ -75,6 +81,7 @@ private:
   void thumbnailsDone();
   void pickDone();
 
+  MediaFolder::Kind m_kind = MediaFolder::Kind::Pictures;
   QString m_folder;
   QStringList m_paths;
   QList<QImage> m_images;

@@ -2,6 +2,7 @@
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SceneInput.h"
+#include "VideoClip.h"
 
 #include "common/FolderPaths.h"
 #include "common/Localization.h"
@@ -18,6 +19,7 @@
 #include "editor/SaveController.h"
 #include "editor/SetupController.h"
 #include "editor/TemplateController.h"
+#include "editor/VideoWidget.h"
 #include "media/CameraCaptureView.h"
 #include "media/ImageFilterViewController.h"
 #include "media/ImagePickerController.h"
@@ -39,6 +41,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMediaDevices>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +99,14 @@ struct Editor : OwnHome, EditorScreen {
     }
     return labels;
   }
+  QList<VideoWidget *> videos() const {
+    QList<VideoWidget *> found;
+    for (NoteBookWidget *widget : page()->widgets()) {
+      if (auto *video = qobject_cast<VideoWidget *>(widget))
+        found.append(video);
+    }
+    return found;
+  }
   QList<PhotoWidget *> photos() const {
     QList<PhotoWidget *> found;
     for (NoteBookWidget *widget : page()->widgets()) {
@@ -150,12 +161,16 @@ private Q_SLOTS:
     QTest::addColumn<bool>("picture");
     QTest::addColumn<QStringList>("keys");
     const QString bg = QStringLiteral("SELECT BACKGROUND"), take = QStringLiteral("TAKE PICTURE"),
-                  pick = QStringLiteral("INSERT PICTURE"), rec = QStringLiteral("INSERT RECORD"),
-                  music = QStringLiteral("INSERT MUSIC"), paste = QStringLiteral("PASTE");
-    QTest::newRow("bare") << false << false << QStringList{bg, pick, rec, music};
-    QTest::newRow("camera") << true << false << QStringList{bg, take, pick, rec, music};
-    QTest::newRow("clipboard") << false << true << QStringList{bg, pick, rec, music, paste};
-    QTest::newRow("both") << true << true << QStringList{bg, take, pick, rec, music, paste};
+                  pick = QStringLiteral("INSERT PICTURE"), film = QStringLiteral("RECORD VIDEO"),
+                  movie = QStringLiteral("INSERT LOCAL VIDEO"),
+                  rec = QStringLiteral("INSERT RECORD"), music = QStringLiteral("INSERT MUSIC"),
+                  paste = QStringLiteral("PASTE");
+    QTest::newRow("bare") << false << false << QStringList{bg, pick, movie, rec, music};
+    QTest::newRow("camera") << true << false
+                            << QStringList{bg, take, pick, film, movie, rec, music};
+    QTest::newRow("clipboard") << false << true << QStringList{bg, pick, movie, rec, music, paste};
+    QTest::newRow("both") << true << true
+                          << QStringList{bg, take, pick, film, movie, rec, music, paste};
   }
   // The rows, their texts, the popover's size and the bottom row's pictures.
   void menuRowsFollowCameraAndClipboard() {
@@ -167,6 +182,7 @@ private Q_SLOTS:
       QGuiApplication::clipboard()->setImage(sampleImage());
     InsertController *menu = e.openInsertMenu();
     QVERIFY(menu);
+    QCOMPARE(menu->title(), localizedString(QStringLiteral("INSERT")));
     QCOMPARE(menu->methodKeys(), keys);
     QStringList texts;
     for (const QString &key : keys)
@@ -233,6 +249,75 @@ private Q_SLOTS:
     QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::Camera);
     QCOMPARE(picker->topViewController(), picker->cameraView());
     QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("TAKE PICTURE"))});
+  }
+
+  // INSERT LOCAL VIDEO opens the movie picker on the videos folder of the
+  // settings; a picked movie lands as the active video widget of 385 by 296
+  // points centred at (384, 512), and the popover closes.
+  void pickedMovieReachesThePage() {
+    QTemporaryDir videos;
+    QVERIFY(VideoClip::make(videos.filePath(QStringLiteral("trip.mp4"))));
+    Editor e(false);
+    QSettings defaults(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
+                       QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("videosFolder"), videos.path());
+    defaults.sync();
+    e.choose(e.openInsertMenu(), QStringLiteral("INSERT LOCAL VIDEO"));
+    ImagePickerController *picker = e.shown<ImagePickerController>();
+    QVERIFY(picker);
+    QCOMPARE(picker->mediaKind(), MediaFolder::Kind::Movies);
+    QCOMPARE(picker->title(), localizedString(QStringLiteral("Videos")));
+    PictureLibraryView *library = picker->libraryView();
+    QCOMPARE(library->folder(), videos.path());
+    QTRY_VERIFY(library->paths().size() == 1 && !library->isLoading());
+    QVERIFY(!library->thumbnailAt(0).isNull());
+    QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-movie-picker"));
+    e.input.click(library->mapToScene(library->tileRect(0).center()));
+    QTRY_COMPARE(e.videos().size(), 1);
+    e.clock.advance(500);
+    VideoWidget *video = e.videos().first();
+    QCOMPARE(video->size(), QSizeF(385, 296));
+    QCOMPARE(video->center(), QPointF(384, 512));
+    QCOMPARE(e.page()->activeWidget(), static_cast<NoteBookWidget *>(video));
+    QVERIFY(video->videoName().endsWith(QLatin1String("trip.mp4")));
+    QVERIFY(QFile::exists(videos.filePath(QStringLiteral("trip.mp4"))));
+    QVERIFY(!e.shown<ImagePickerController>());
+    QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-video-widget"));
+    QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("INSERT LOCAL VIDEO"))});
+  }
+
+  // A file picked elsewhere that is no movie gives a notice and places nothing.
+  void pickedFileThatIsNoMovie() {
+    QTemporaryDir elsewhere;
+    const QString fake = elsewhere.filePath(QStringLiteral("fake.mp4"));
+    QFile file(fake);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("just words, no movie") > 0);
+    file.close();
+    Editor e(false);
+    e.choose(e.openInsertMenu(), QStringLiteral("INSERT LOCAL VIDEO"));
+    ImagePickerController *picker = e.shown<ImagePickerController>();
+    QVERIFY(picker);
+    QuillTest::expectLogLine("movie: not readable");
+    picker->libraryView()->pickPath(fake);
+    QTRY_COMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().first()->title(),
+             localizedString(QStringLiteral("NOT A MOVIE")));
+    QVERIFY(e.videos().isEmpty());
+    QCOMPARE(e.shown<ImagePickerController>(), picker);
+  }
+
+  // RECORD VIDEO opens the movie picker on the camera, which records movies.
+  void recordVideoOpensTheCamera() {
+    Editor e(true);
+    if (QMediaDevices::defaultVideoInput().isNull())
+      QuillTest::expectLogLine("camera: start", "no video input");
+    e.choose(e.openInsertMenu(), QStringLiteral("RECORD VIDEO"));
+    ImagePickerController *picker = e.shown<ImagePickerController>();
+    QVERIFY(picker);
+    QCOMPARE(picker->mediaKind(), MediaFolder::Kind::Movies);
+    QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::Camera);
+    QVERIFY(picker->cameraView()->recordsMovies());
+    QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("RECORD VIDEO"))});
   }
 
   // INSERT MUSIC shows the music list in the popover.

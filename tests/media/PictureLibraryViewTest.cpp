@@ -5,7 +5,7 @@
 #include "common/QNButton.h"
 #include "media/ImagePickerController.h"
 #include "media/ImagePickerControllerDelegate.h"
-#include "media/PictureFolder.h"
+#include "media/MediaFolder.h"
 #include "media/PictureLibraryView.h"
 
 #include <QBuffer>
@@ -118,7 +118,7 @@ private Q_SLOTS:
     // Each thumbnail is its picture's middle square, never enlarged: 120 by 90 pixels give 90.
     QCOMPARE(grid->thumbnailAt(0).size(), QSize(90, 90));
     // Only the newest are listed when there are more than the grid keeps.
-    QCOMPARE(fileNames(PictureFolder(files.folder.path()).pictures(2)),
+    QCOMPARE(fileNames(MediaFolder(MediaFolder::Kind::Pictures, files.folder.path()).files(2)),
              (QStringList{"broken.png", "new.jpg"}));
 
     const QImage shown = render(window);

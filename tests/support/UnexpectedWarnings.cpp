@@ -8,9 +8,13 @@ namespace {
 // Qt Test's handler, installed by QTest::qExec for the run of one class.
 std::atomic<QtMessageHandler> testHandler{nullptr};
 
-// What the offscreen platform says about window features it lacks; it says nothing about Quill.
+// What the offscreen platform says about window features it lacks, and the media backend about a
+// machine without a sound server or GPU; it says nothing about Quill.
 bool isPlatformNoise(const QString &message) {
-  return message == QLatin1String("This plugin does not support propagateSizeHints()");
+  return message == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         message == QLatin1String("PulseAudioService: pa_context_connect() failed") ||
+         message ==
+             QLatin1String("QRhi* initializeRHI(QRhi*) : No RHI backend. Using CPU conversion.");
 }
 
 // Qt 6.4's failOnWarning looks at warnings only: a critical goes on as a warning, so that the

@@ -41,6 +41,7 @@ const QList<ScreenPicture> &screenPictures() {
       {"ok_btn", "action_done", true},
       {"cancle_btn", "action_cancel", true},
       {"audio_play_btn", "media_play", false},
+      {"play", "video_play", false},
       {"refresh_btn", "web_refresh", true},
       {"add_mark_btn", "web_bookmark_add", true},
   };

@@ -1,0 +1,410 @@
+#include "VideoWidget.h"
+
+#include "EditMenuBar.h"
+#include "VideoFullScreenView.h"
+#include "WidgetFileName.h"
+#include "WidgetFiles.h"
+#include "common/DiagnosticLog.h"
+#include "common/FolderPaths.h"
+#include "common/ImageHelpers.h"
+#include "common/Localization.h"
+#include "common/QNButton.h"
+#include "media/MediaFolder.h"
+#include "store/StoreFiles.h"
+#include "store/VideoWidgetData.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsTextItem>
+#include <QGraphicsVideoItem>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+constexpr qreal kHoldSlop = 10;
+constexpr int kTitleFontSize = 15;
+constexpr qreal kCornerButton = 36;
+
+// Two corner marks pointing outwards: the player's way to full screen.
+QPixmap fullScreenPicture(bool pressed) {
+  QPixmap pixmap = transparentPixmap(QSizeF(kCornerButton, kCornerButton));
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, pressed ? 170 : 110));
+  painter.drawRoundedRect(QRectF(4, 4, kCornerButton - 8, kCornerButton - 8), 5, 5);
+  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const qreal a = 11, b = kCornerButton - 11, arm = 6;
+  painter.drawPolyline(QPolygonF{{a, a + arm}, {a, a}, {a + arm, a}});
+  painter.drawPolyline(QPolygonF{{b - arm, b}, {b, b}, {b, b - arm}});
+  return pixmap;
+}
+
+bool isWebAddress(const QUrl &url) {
+  return url.isValid() &&
+         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+// Copies source to target through a staged file, so that target is whole or absent.
+bool copyWhole(const QString &source, const QString &target) {
+  const QString staged = target + QStringLiteral(".staged");
+  QFile::remove(staged);
+  if (!QFile::copy(source, staged))
+    return false;
+  QFile::remove(target);
+  if (QFile::rename(staged, target))
+    return true;
+  QFile::remove(staged);
+  return false;
+}
+} // namespace
+
+void VideoWidget::registerKind() {
+  registerWidgetClass(QStringLiteral("VideoWidget"),
+                      [](const WidgetData &data) -> NoteBookWidget * {
+                        const auto *video = dynamic_cast<const VideoWidgetData *>(&data);
+                        return video ? new VideoWidget(*video) : nullptr;
+                      });
+}
+
+VideoWidget::VideoWidget(const QRectF &frame, QGraphicsItem *parent)
+    : NoteBookWidget(frame, parent) {
+  build();
+}
+
+VideoWidget::VideoWidget(const VideoWidgetData &data, QGraphicsItem *parent)
+    : VideoWidget(data.frame(), parent) {
+  m_isHistory = true;
+  setVideoTitle(data.videoTitle());
+  const QString name = data.videoName();
+  if (isPlainFileName(name)) {
+    m_videoName = name;
+    setVideoPath(StoreFiles::pathInFolder(resourcePath(), name));
+  } else if (name.isEmpty() && isWebAddress(QUrl(data.videoPath()))) {
+    setVideoPath(data.videoPath());
+  } else {
+    // A stored path outside the notebook is no video of this page.
+    const QString what = !name.isEmpty()               ? name
+                         : !data.videoPath().isEmpty() ? data.videoPath()
+                                                       : QStringLiteral("no video");
+    QUILL_LOG_ERROR("video widget: load", "file", 0, what);
+  }
+}
+
+VideoWidget::~VideoWidget() {
+  EditMenuBar::hideMenuOf(this);
+  delete m_fullScreen.data();
+  if (m_player)
+    m_player->stop();
+}
+
+void VideoWidget::build() {
+  setFlag(ItemClipsChildrenToShape);
+  m_videoItem = new QGraphicsVideoItem(this);
+  m_videoItem->setSize(QSizeF(kPlayerWidth, kPlayerHeight));
+  m_videoItem->setAspectRatioMode(Qt::KeepAspectRatio);
+
+  const QPixmap play = QPixmap::fromImage(artworkImage(QStringLiteral("play")));
+  m_playBtn = new QNButton(play, play, this);
+  m_playBtn->setZValue(1);
+  connect(m_playBtn, &QNButton::clicked, this, &VideoWidget::play);
+  m_fullScreenBtn = new QNButton(fullScreenPicture(false), fullScreenPicture(true), this);
+  m_fullScreenBtn->setZValue(1);
+  connect(m_fullScreenBtn, &QNButton::clicked, this, &VideoWidget::showFullScreen);
+
+  m_textView = new QGraphicsTextItem(this);
+  QFont font;
+  font.setPixelSize(kTitleFontSize);
+  m_textView->setFont(font);
+  m_textView->setDefaultTextColor(Qt::black);
+  m_textView->document()->setDocumentMargin(0);
+  m_textView->setTextWidth(kPlayerWidth);
+  m_textView->setPos(0, kPlayerHeight);
+
+  m_holdTimer = new QTimer(this);
+  m_holdTimer->setSingleShot(true);
+  m_holdTimer->setInterval(kHoldMs);
+  connect(m_holdTimer, &QTimer::timeout, this,
+          [this] { longPressed(mapFromParent(m_touchStart)); });
+  setVideoTitle({});
+  layoutControls();
+}
+
+void VideoWidget::layoutControls() {
+  m_playBtn->setCenter(QPointF(kPlayerWidth / 2, kPlayerHeight / 2));
+  m_fullScreenBtn->setCenter(
+      QPointF(kPlayerWidth - kCornerButton / 2 - 2, kPlayerHeight - kCornerButton / 2 - 2));
+}
+
+bool VideoWidget::setPlayerContentURL(const QUrl &url) {
+  if (url.isEmpty())
+    return false;
+  if (!url.isLocalFile()) {
+    setVideoPath(url.toString());
+    return true;
+  }
+  // The picked file stays where it was: the widget keeps a copy of its own.
+  const QString source = url.toLocalFile();
+  const QString own = QFileInfo(source).fileName();
+  m_videoName = WidgetFileName::newName(own) + own;
+  const QString target = temporaryPathWithName(m_videoName);
+  const bool copied = copyWhole(source, target);
+  if (!copied)
+    QUILL_LOG_ERROR("video widget: copy", "file", 0, source);
+  setVideoPath(target);
+  return copied;
+}
+
+void VideoWidget::setVideoTitle(const QString &title) {
+  m_videoTitle = title;
+  m_textView->setPlainText(title);
+  const qreal line = title.isEmpty() ? 0 : m_textView->boundingRect().height();
+  m_textView->setVisible(!title.isEmpty());
+  setSize(QSizeF(kPlayerWidth, kPlayerHeight + line));
+}
+
+void VideoWidget::setVideoPath(const QString &path) {
+  m_videoPath = path;
+  m_webPage.clear();
+  QUrl source;
+  if (path.startsWith(QLatin1Char('/'))) {
+    if (QFileInfo::exists(path))
+      source = QUrl::fromLocalFile(path);
+    else
+      QUILL_LOG_ERROR("video widget: load", "file", 0, path + QStringLiteral(": missing"));
+  } else if (const QUrl address(path); isWebAddress(address)) {
+    // An address of a page, not of a media file, is for the browser.
+    if (MediaFolder::hasSuffix(MediaFolder::Kind::Movies, address.path()))
+      source = address;
+    else
+      m_webPage = address;
+  }
+  m_source = source;
+  if (m_player)
+    m_player->setSource(m_source);
+  update();
+}
+
+void VideoWidget::loadPlayer() {
+  if (m_player || m_source.isEmpty())
+    return;
+  m_player = new QMediaPlayer(this);
+  // Without a sound device an audio output fails the whole pipeline: the picture plays silent.
+  if (!QMediaDevices::audioOutputs().isEmpty())
+    m_player->setAudioOutput(new QAudioOutput(m_player));
+  m_player->setVideoOutput(m_videoItem);
+  connect(m_player, &QMediaPlayer::playbackStateChanged, this, &VideoWidget::playbackState);
+  connect(m_player, &QMediaPlayer::errorOccurred, this,
+          [this](QMediaPlayer::Error error, const QString &details) {
+            QUILL_LOG_ERROR("video widget: play", "QMediaPlayer", error,
+                            m_videoPath + QStringLiteral(": ") + details);
+          });
+  m_player->setSource(m_source);
+}
+
+bool VideoWidget::isPlaying() const {
+  return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+}
+
+void VideoWidget::play() {
+  if (m_webPage.isValid()) {
+    QDesktopServices::openUrl(m_webPage);
+    return;
+  }
+  loadPlayer();
+  if (m_player)
+    m_player->play();
+}
+
+void VideoWidget::pause() {
+  if (m_player)
+    m_player->pause();
+}
+
+void VideoWidget::playbackState() {
+  // Stopped and paused offer playing again; playing hides the button.
+  const bool playing = isPlaying();
+  m_playBtn->setVisible(!playing);
+  if (m_fullScreen)
+    m_fullScreen->setPlaying(playing);
+}
+
+VideoFullScreenView *VideoWidget::fullScreenView() const {
+  return m_fullScreen;
+}
+
+void VideoWidget::showFullScreen() {
+  if (m_fullScreen || !scene())
+    return;
+  m_fullScreen = new VideoFullScreenView(m_videoItem, scene());
+  connect(m_fullScreen, &VideoFullScreenView::done, this, &VideoWidget::exitFullScreen);
+  connect(m_fullScreen, &VideoFullScreenView::playPressed, this, &VideoWidget::play);
+  connect(m_fullScreen, &VideoFullScreenView::pausePressed, this, &VideoWidget::pause);
+  m_fullScreen->setPlaying(isPlaying());
+}
+
+void VideoWidget::exitFullScreen() {
+  // The view hands the video back as it goes.
+  if (m_fullScreen)
+    m_fullScreen->deleteLater();
+  m_fullScreen = nullptr;
+}
+
+void VideoWidget::deleteSelf() {
+  if (m_player)
+    m_player->stop();
+  removeFromPage();
+}
+
+void VideoWidget::longPressed(const QPointF &point) {
+  if (isReadOnly() || !scene())
+    return;
+  const QPointer<VideoWidget> self(this);
+  EditMenuBar::sharedMenu()->showMenu({{localizedString(QStringLiteral("DELETE")),
+                                        [self] {
+                                          if (self)
+                                            self->deleteSelf();
+                                        }}},
+                                      mapToScene(point), scene(), this);
+}
+
+void VideoWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+  // The first paint shows the widget: only now is the player worth making.
+  if (!m_player && !m_source.isEmpty())
+    QMetaObject::invokeMethod(this, &VideoWidget::loadPlayer, Qt::QueuedConnection);
+  painter->fillRect(boundingRect(), Qt::white);
+  painter->fillRect(QRectF(0, 0, kPlayerWidth, kPlayerHeight), Qt::black);
+}
+
+WidgetDataPtr VideoWidget::data() const {
+  auto record = std::make_shared<VideoWidgetData>();
+  record->setCenter(center());
+  record->setSize(size());
+  record->setVideoName(m_videoName);
+  record->setVideoPath(m_videoPath);
+  record->setVideoTitle(m_videoTitle);
+  return record;
+}
+
+void VideoWidget::addFilesToSave(PageSaveJob &job, int owner, const QString &resourceFolder) const {
+  // A movie never changes: once in the resource folder it is stored.
+  WidgetFiles::addToSave(job, owner, resourceFolder, m_videoName, false,
+                         {-1, {}, temporaryPathWithName(m_videoName), {}, {}});
+}
+
+void VideoWidget::filesSaved() {
+  const QString stored = StoreFiles::pathInFolder(resourcePath(), m_videoName);
+  if (stored.isEmpty() || stored == m_videoPath || !QFileInfo::exists(stored))
+    return;
+  // A movie under way keeps reading the file it opened; the next one opens the stored file.
+  if (isPlaying()) {
+    m_videoPath = stored;
+    return;
+  }
+  setVideoPath(stored);
+}
+
+QStringList VideoWidget::dataToClean() const {
+  return WidgetFiles::pathsToClean(m_videoName);
+}
+
+void VideoWidget::prepareToRemove() {
+  setActive(false);
+  exitFullScreen();
+  if (m_player)
+    m_player->stop();
+  m_videoItem->setVisible(false);
+}
+
+void VideoWidget::setActive(bool active) {
+  NoteBookWidget::setActive(active);
+  if (!active) {
+    endTouch();
+    EditMenuBar::hideMenuOf(this);
+  }
+}
+
+void VideoWidget::setReadOnly(bool readOnly) {
+  NoteBookWidget::setReadOnly(readOnly);
+  if (readOnly) {
+    endTouch();
+    EditMenuBar::hideMenuOf(this);
+  }
+}
+
+QGraphicsItem *VideoWidget::hitTest(const QPointF &point) {
+  for (QNButton *button : {m_playBtn, m_fullScreenBtn}) {
+    if (button->isVisible() && button->contains(button->mapFromParent(point)))
+      return button;
+  }
+  // A read-only page keeps the widget in place: the body only pauses a playing movie there.
+  if (isReadOnly() && !isPlaying())
+    return nullptr;
+  return contains(point) ? this : nullptr;
+}
+
+void VideoWidget::endTouch() {
+  m_touch = -1;
+  m_holdTimer->stop();
+}
+
+void VideoWidget::touchesBegan(const QList<ToolTouch> &touches) {
+  if (touches.isEmpty())
+    return;
+  if (EditMenuBar::sharedMenu()->isMenuVisible())
+    EditMenuBar::sharedMenu()->hideMenu();
+  m_touch = touches.first().touchId;
+  m_touchStart = touches.first().position;
+  if (!isReadOnly())
+    m_holdTimer->start();
+  NoteBookWidget::touchesBegan(touches);
+}
+
+void VideoWidget::touchesMoved(const QList<ToolTouch> &touches) {
+  for (const ToolTouch &touch : touches) {
+    // Once the finger travels it is a drag: neither a tap nor a hold.
+    if (touch.touchId == m_touch && QLineF(touch.position, m_touchStart).length() > kHoldSlop)
+      endTouch();
+  }
+  NoteBookWidget::touchesMoved(touches);
+}
+
+void VideoWidget::touchesEnded(const QList<ToolTouch> &touches) {
+  for (const ToolTouch &touch : touches) {
+    if (touch.touchId != m_touch)
+      continue;
+    // A tap before the hold's time on a playing movie pauses it.
+    const bool tap = m_holdTimer->isActive() || isReadOnly();
+    endTouch();
+    if (tap && isPlaying())
+      pause();
+  }
+  NoteBookWidget::touchesEnded(touches);
+}
+
+void VideoWidget::touchesCancelled(const QList<ToolTouch> &touches) {
+  endTouch();
+  NoteBookWidget::touchesCancelled(touches);
+}
+
+void VideoWidget::moveByOffset(qreal dx, qreal dy) {
+  if (verticalStepAllowed(dy, 0))
+    NoteBookWidget::moveByOffset(dx, dy);
+}
+
+void VideoWidget::snapAfterMove() {
+  setPos(snapFrame(frame()).topLeft());
+}
+
+QVariant VideoWidget::itemChange(GraphicsItemChange change, const QVariant &value) {
+  // Off the page (deleted, or its addition undone) nothing could pause it.
+  if (change == ItemParentHasChanged && !parentItem() && m_player)
+    m_player->pause();
+  return NoteBookWidget::itemChange(change, value);
+}
