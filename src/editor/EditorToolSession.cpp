@@ -1,6 +1,7 @@
 #include "EditorToolSession.h"
 
 #include "NotePageView.h"
+#include "ScreenShotTool.h"
 #include "common/UsageAnalytics.h"
 #include "sketch/NoteBookTool.h"
 #include "sketch/SketchView.h"
@@ -24,8 +25,10 @@ void EditorToolSession::setCurrentTool(NoteBookTool *tool) {
     analytics.endEvent(QStringLiteral("tool_use"), toolName(m_current));
   if (tool)
     analytics.beginEvent(QStringLiteral("tool_use"), toolName(tool));
-  m_page->setScreenShoting(false);
-  m_page->showSketchView(!tool || tool->drawsInk());
+  // The screenshot tool's picture shows the handwriting as it is.
+  const bool screenShot = tool && tool == ScreenShotTool::sharedScreenShotTool();
+  m_page->setScreenShoting(screenShot);
+  m_page->showSketchView(!tool || tool->drawsInk() || screenShot);
   NoteBookTool *old = m_current;
   if (tool)
     tool->setToolDelegate(m_delegate);

@@ -5,12 +5,12 @@ class NoteBookToolDelegate;
 class NotePageView;
 class QGraphicsObject;
 
-// The editor's one active tool on its page view. A switch takes the page out
-// of the screenshot mode, shows the handwriting layer at full strength for a
-// tool that draws ink (and for none) and dims it for any other, gives the new
-// tool the delegate before the old one deactivates, and times each tool's use.
-// The page view and the delegate are not owned and outlive the session's use
-// of them. Main thread.
+// The editor's one active tool on its page view. A switch puts the page in the
+// screenshot mode for the screenshot tool only, shows the handwriting layer at
+// full strength for a tool that draws ink, the screenshot tool and none and
+// dims it for any other, gives the new tool the delegate before the old one
+// deactivates, and times each tool's use. The page view and the delegate are
+// not owned and outlive the session's use of them. Main thread.
 class EditorToolSession {
 public:
   EditorToolSession(NotePageView *page, NoteBookToolDelegate *delegate);

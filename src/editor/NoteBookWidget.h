@@ -66,6 +66,8 @@ public:
   // Every file path that belongs to the widget (resource and temporary folder).
   virtual QStringList dataToClean() const { return {}; }
   virtual void prepareToRemove() {}
+  // Shows the first place text appears in the widget (any case); false when it does not.
+  virtual bool showMatch(const QString &) { return false; }
   // Asks the page view to remove this widget (undoable); nothing when off the page.
   void removeFromPage();
 

@@ -13,6 +13,7 @@
 #include "PageSaver.h"
 #include "PhotoWidget.h"
 #include "SaveController.h"
+#include "ScreenShotTool.h"
 #include "SetupController.h"
 #include "SoundRoutes.h"
 #include "TextTool.h"
@@ -20,6 +21,7 @@
 #include "TextWidget.h"
 #include "common/ApplicationNotifications.h"
 #include "common/DiagnosticLog.h"
+#include "common/ExcerptNotifications.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
@@ -169,6 +171,9 @@ NoteBookTool *NotePageController::activeTool() {
 }
 
 QGraphicsObject *NotePageController::viewForEdit(NoteBookTool *tool) {
+  // The screenshot tool cuts from the whole screen, the drawer included.
+  if (tool == ScreenShotTool::sharedScreenShotTool())
+    return this;
   return m_tools->viewForEdit(tool);
 }
 
@@ -180,6 +185,22 @@ void NotePageController::setCurrentTool(NoteBookTool *tool) {
   else if (!tool || !tool->drawsInk())
     setSelectedItem(nullptr);
   m_tools->setCurrentTool(tool);
+  watchScreenShotTool(tool == ScreenShotTool::sharedScreenShotTool());
+}
+
+void NotePageController::watchScreenShotTool(bool watch) {
+  m_screenShotObservations.clear();
+  if (!watch)
+    return;
+  ScreenShotTool *tool = ScreenShotTool::sharedScreenShotTool();
+  m_screenShotObservations.emplace_back(kScreenShotToolCanceledNotification, tool, this,
+                                        [this](const Notification &) { setCurrentTool(nullptr); });
+  // A clipped rectangle lands on the page as a picture clipped in the drawer does.
+  m_screenShotObservations.emplace_back(
+      kScreenShotToolExtractNotification, tool, this, [this](const Notification &clip) {
+        NotificationCenter::defaultCenter().postNotification(kWebviewExtractImageNotification, this,
+                                                             clip.userInfo);
+      });
 }
 
 void NotePageController::setSelectedItem(QNButton *selected) {
@@ -239,9 +260,15 @@ void NotePageController::itemClick(QNButton *button) {
   case kExcerptTag:
     m_excerpt->excerpt();
     break;
+  case kScreenshotTag:
+    if (currentTool() == ScreenShotTool::sharedScreenShotTool()) {
+      setCurrentTool(nullptr);
+    } else {
+      setCurrentTool(ScreenShotTool::sharedScreenShotTool());
+      setSelectedItem(button);
+    }
+    break;
   default:
-    // The sticker picker, screenshot, share and excerpt
-    // drawer items are connected by their own screens.
     break;
   }
 }
@@ -257,8 +284,11 @@ void NotePageController::setNoteBook(const std::shared_ptr<NoteBook> &book, int 
   }
   const NotePage *shown = m_pageView->notePage();
   if (!shown || shown->book() != book.get() ||
-      shown->identifier() != book->pageIdentifierAtIndex(index))
+      shown->identifier() != book->pageIdentifierAtIndex(index)) {
     m_pageView->setNotePage(book->pageAtIndex(index));
+    if (currentTool() == ScreenShotTool::sharedScreenShotTool())
+      ScreenShotTool::sharedScreenShotTool()->clear();
+  }
   setPageIndex(index);
 }
 
@@ -461,6 +491,7 @@ void NotePageController::viewWillAppear(bool animated) {
       index = 0;
     index = std::clamp(index, 0, std::max(0, book->pageCount() - 1));
     setNoteBook(book, index);
+    m_pageView->showMatch(argument.value(QStringLiteral("searchText")).toString());
   }
   m_pageView->showSketchView(true);
   m_keyboard->start();

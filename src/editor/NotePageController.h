@@ -143,6 +143,8 @@ protected:
 private:
   void setButtons();
   void modeSwitch(bool editable);
+  // Hears the screenshot tool's cancel and clip notices, or stops.
+  void watchScreenShotTool(bool watch);
   void turnTo(int index, QNButton *from);
   void showPage(int index, bool upwards, QNButton *from);
   void showTip(const QString &messageKey);
@@ -166,4 +168,6 @@ private:
   std::unique_ptr<SoundRoutes> m_sounds;
   std::unique_ptr<ExcerptRoute> m_excerpt;
   std::vector<NotificationObservation> m_appObservations;
+  // The screenshot tool's notices, heard while it is the current tool.
+  std::vector<NotificationObservation> m_screenShotObservations;
 };

@@ -309,6 +309,13 @@ void NotePageView::drawableRemoved(const DrawablePtr &item) {
   m_journal->strokeRemoved(item);
 }
 
+bool NotePageView::showMatch(const QString &text) {
+  if (text.trimmed().isEmpty())
+    return false;
+  return std::any_of(m_widgets.cbegin(), m_widgets.cend(),
+                     [&text](NoteBookWidget *widget) { return widget->showMatch(text); });
+}
+
 QGraphicsItem *NotePageView::hitTest(const QPointF &point) {
   return m_router->hitTest(point);
 }

@@ -122,6 +122,10 @@ public:
   int undoCount() const { return m_undoCounts.undoCount(); }
   int redoCount() const { return m_undoCounts.redoCount(); }
 
+  // Selects the first place the text shows in a widget (any case), so the
+  // user sees what a search found; false when none shows it.
+  bool showMatch(const QString &text);
+
   // The item that takes a touch at point (this view's coordinates): this view
   // (the touch goes to the active tool), a widget, an item inside a widget that
   // takes Qt input itself, or null (nobody).

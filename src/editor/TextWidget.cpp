@@ -365,6 +365,14 @@ void TextWidget::addFilesToSave(PageSaveJob &job, int owner, const QString &reso
                           {}});
 }
 
+bool TextWidget::showMatch(const QString &text) {
+  QTextCursor found = m_textView->document()->find(text.simplified());
+  if (found.isNull())
+    return false;
+  m_textView->setTextCursor(found);
+  return true;
+}
+
 QStringList TextWidget::dataToClean() const {
   QStringList paths;
   const QString file =

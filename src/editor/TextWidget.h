@@ -63,6 +63,7 @@ public:
   void addFilesToSave(PageSaveJob &job, int owner, const QString &resourceFolder) const override;
   bool filesChanged() const override { return m_textChanged; }
   void filesSaved() override { m_textChanged = false; }
+  bool showMatch(const QString &text) override;
   QStringList dataToClean() const override;
   void setActive(bool active) override;
   void setReadOnly(bool readOnly) override;

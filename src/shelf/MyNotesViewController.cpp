@@ -5,6 +5,7 @@
 #include "QNBookShelfCell.h"
 #include "QNBookShelfView.h"
 #include "ShelfArtwork.h"
+#include "ShelfSearchView.h"
 #include "shell/ScreenRegistry.h"
 
 #include "common/DiagnosticLog.h"
@@ -18,6 +19,7 @@
 #include "store/BookTemplate.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
+#include "store/NoteSearchIndex.h"
 
 #include <QFileInfo>
 #include <QGraphicsPixmapItem>
@@ -41,7 +43,8 @@ MyNotesViewController::MyNotesViewController(QGraphicsItem *parent)
     : BaseViewController(parent), m_bookShelf(new QNBookShelfView(this)),
       m_bird(new QGraphicsPixmapItem(ShelfArtwork::icon(QStringLiteral("logo_dark")), this)),
       m_addButton(barButton(QStringLiteral("add_btn"), QStringLiteral("add_btns"))),
-      m_pictures(NoteBookCover::kSize) {
+      m_pictures(NoteBookCover::kSize), m_searchIndex(new NoteSearchIndex(this)),
+      m_search(new ShelfSearchView(m_searchIndex, this)) {
   setTitle(localizedString(QStringLiteral("MY NOTEBOOKS")));
   setFlag(ItemClipsChildrenToShape);
   m_bird->setZValue(-1);
@@ -52,6 +55,14 @@ MyNotesViewController::MyNotesViewController(QGraphicsItem *parent)
   connect(m_addButton, &QNButton::clicked, this, &MyNotesViewController::addBook);
   qnNavigationItem()->setLeftBarItems({m_addButton});
   setEditState(false);
+  m_search->setZValue(1);
+  connect(m_search, &ShelfSearchView::hitChosen, this,
+          [this](const NoteSearchIndex::Hit &hit, const QString &query) {
+            if (const NoteBookPtr book = catalogue().bookWithIdentifier(hit.notebook))
+              openBook(book, hit.pageIndex < 0 ? book->currentPage() : hit.pageIndex,
+                       hit.pageIndex < 0 ? QString() : query);
+          });
+  m_searchIndex->load();
 }
 
 MyNotesViewController::~MyNotesViewController() {
@@ -62,6 +73,8 @@ MyNotesViewController::~MyNotesViewController() {
 void MyNotesViewController::resizeEvent(QGraphicsSceneResizeEvent *event) {
   BaseViewController::resizeEvent(event);
   m_bookShelf->setGeometry(rect());
+  m_search->setPos(0, 6);
+  m_search->setWidth(rect().width());
   placeBird();
 }
 
@@ -209,7 +222,12 @@ QNBookShelfCell *MyNotesViewController::shelfViewBackgroundOfRow(QNBookShelfView
 // The shelf's delegate.
 
 void MyNotesViewController::shelfViewDidSelectBook(QNBookShelfView *, int index) {
-  const NoteBookPtr book = catalogue().bookAtIndex(index);
+  if (const NoteBookPtr book = catalogue().bookAtIndex(index))
+    openBook(book, book->currentPage(), {});
+}
+
+void MyNotesViewController::openBook(const NoteBookPtr &book, int pageIndex,
+                                     const QString &searchText) {
   QNNavigationController *navigation = qnNavigationController();
   if (!book || !navigation)
     return;
@@ -220,7 +238,8 @@ void MyNotesViewController::shelfViewDidSelectBook(QNBookShelfView *, int index)
   }
   catalogue().setEditingNote(book);
   navigation->pageJump(editor, QVariantMap{{QStringLiteral("notebook"), QVariant::fromValue(book)},
-                                           {QStringLiteral("notePageIndex"), book->currentPage()}});
+                                           {QStringLiteral("notePageIndex"), pageIndex},
+                                           {QStringLiteral("searchText"), searchText}});
 }
 
 bool MyNotesViewController::shelfViewCanMoveCover(QNBookShelfView *, int from, int to) {

@@ -13,13 +13,16 @@ class NoteBook;
 class QGraphicsPixmapItem;
 class QNBookShelfView;
 class QNButton;
+class NoteSearchIndex;
+class ShelfSearchView;
 
 // The root screen: every notebook of the catalogue as a cover on wooden
 // shelves, three to a row. A tap opens the notebook in the page editor at its
 // current page; the add button opens the new-notebook screen and a cover's
 // edit button the same screen for that notebook; in edit mode a cover's delete
 // button removes the notebook after a confirmation; holding a cover and
-// dragging it reorders the catalogue. Shown again after the editor, the
+// dragging it reorders the catalogue. The search field above the shelf finds
+// notebooks and pages as the user types; a result opens its page. Shown again after the editor, the
 // edited notebook's cover takes its new date and picture. At start-up it
 // plays a short splash over the window (beginSplash), which leaves nothing
 // behind that could take a touch.
@@ -43,6 +46,8 @@ public:
   CoverPictureCache &coverPictures() { return m_pictures; }
   QNButton *addButton() const { return m_addButton; }
   QNButton *editButton() const { return m_editButton; }
+  ShelfSearchView *searchView() const { return m_search; }
+  NoteSearchIndex *searchIndex() const { return m_searchIndex; }
 
   // The start-up animation; splashFinished follows once the covers are shown.
   void beginSplash();
@@ -90,11 +95,15 @@ private:
   // Shows the notebook's date and picture anew on its cover, if it is shown.
   void refreshCover(const std::shared_ptr<NoteBook> &book);
   void placeBird();
+  // Opens the notebook in the page editor at that page, showing the text searched for, if any.
+  void openBook(const std::shared_ptr<NoteBook> &book, int pageIndex, const QString &searchText);
 
   QNBookShelfView *m_bookShelf;
   QGraphicsPixmapItem *m_bird;
   QNButton *m_addButton;
   QNButton *m_editButton = nullptr;
   CoverPictureCache m_pictures;
+  NoteSearchIndex *m_searchIndex;
+  ShelfSearchView *m_search;
   bool m_splashing = false;
 };
