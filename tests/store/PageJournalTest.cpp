@@ -54,6 +54,13 @@ int inkAt(const NotePage &page, QPointF point) {
   return sketch.isNull() ? 0 : qAlpha(sketch.pixel((point * 2).toPoint()));
 }
 
+// A journal's path in a fresh home, and two strokes to write into it.
+struct TwoStrokes {
+  StoreFixture fixture;
+  QString path = fixture.home() + "/p.journal";
+  DrawablePtr a = stroke({10, 10}, {20, 20}), b = stroke({30, 30}, {40, 40});
+};
+
 QList<QRectF> framesOf(const PageJournal::Replay &replay) {
   QList<QRectF> frames;
   for (const DrawablePtr &item : replay.strokes)
@@ -72,9 +79,9 @@ private Q_SLOTS:
   void init() { QuillTest::failOnUnexpectedWarnings(); }
 
   void replayFollowsAddsUndoesAndRedoes() {
-    StoreFixture fixture;
-    const QString path = fixture.home() + "/p.journal";
-    const DrawablePtr a = stroke({10, 10}, {20, 20}), b = stroke({30, 30}, {40, 40});
+    const TwoStrokes t;
+    const QString &path = t.path;
+    const DrawablePtr &a = t.a, &b = t.b;
     {
       JournalWriter writer(path);
       writer.append(1, PageJournal::strokeAdded(1, *a));
@@ -91,9 +98,9 @@ private Q_SLOTS:
   // Generations a save covered are skipped; compacting drops them from the
   // file, and removes it when nothing is left.
   void coveredGenerationsLeave() {
-    StoreFixture fixture;
-    const QString path = fixture.home() + "/p.journal";
-    const DrawablePtr a = stroke({10, 10}, {20, 20}), b = stroke({30, 30}, {40, 40});
+    const TwoStrokes t;
+    const QString &path = t.path;
+    const DrawablePtr &a = t.a, &b = t.b;
     JournalWriter writer(path);
     writer.append(1, PageJournal::strokeAdded(1, *a));
     writer.append(2, PageJournal::strokeAdded(2, *b));
@@ -128,9 +135,9 @@ private Q_SLOTS:
   void brokenTailReadsAsTheEntriesBefore() {
     QFETCH(int, cut);
     QFETCH(QString, logged);
-    StoreFixture fixture;
-    const QString path = fixture.home() + "/p.journal";
-    const DrawablePtr a = stroke({10, 10}, {20, 20}), b = stroke({30, 30}, {40, 40});
+    const TwoStrokes t;
+    const QString &path = t.path;
+    const DrawablePtr &a = t.a, &b = t.b;
     {
       JournalWriter writer(path);
       writer.append(1, PageJournal::strokeAdded(1, *a));
