@@ -202,7 +202,7 @@ void ScreenShotTool::showMenu() {
       QPointF(frame.center().x(), frame.top()), m_view->scene(), m_view);
 }
 
-QImage ScreenShotTool::selectedImage() {
+QImage ScreenShotTool::getSelectedImage() {
   QGraphicsObject *view = editingView();
   if (!view || !isRectangleShown())
     return {};
@@ -220,7 +220,7 @@ QImage ScreenShotTool::selectedImage() {
 
 void ScreenShotTool::extract() {
   QGraphicsObject *view = editingView();
-  const QImage picture = selectedImage();
+  const QImage picture = getSelectedImage();
   if (!view || picture.isNull())
     return;
   const QRectF frameInWindow = view->mapRectToScene(m_view->frame());
@@ -230,7 +230,7 @@ void ScreenShotTool::extract() {
 }
 
 void ScreenShotTool::store() {
-  const QImage picture = selectedImage();
+  const QImage picture = getSelectedImage();
   if (picture.isNull())
     return;
   const QString folder = MediaFolder(MediaFolder::Kind::Pictures).folder();
@@ -246,7 +246,7 @@ void ScreenShotTool::store() {
 }
 
 void ScreenShotTool::copy1() {
-  const QImage picture = selectedImage();
+  const QImage picture = getSelectedImage();
   if (picture.isNull())
     return;
   QGuiApplication::clipboard()->setImage(picture);
@@ -254,7 +254,7 @@ void ScreenShotTool::copy1() {
 }
 
 void ScreenShotTool::share() {
-  const QImage picture = selectedImage();
+  const QImage picture = getSelectedImage();
   if (!picture.isNull() && m_view->scene())
     (new TwitterShareViewController(ShareText::shortPost(), picture))->show(m_view->scene());
 }

@@ -55,7 +55,7 @@ public:
   bool isRectangleShown() const;
   ScreenShotMask *mask() const;
   // What lies inside the rectangle, without the selection's own drawing, at scale 2.
-  QImage selectedImage();
+  QImage getSelectedImage();
 
   // The menu's actions.
   void extract();

@@ -3,6 +3,7 @@
 #include "QuillTest.h"
 
 #include "common/SceneWidgetOverlay.h"
+#include "common/ViewHelpers.h"
 #include "editor/EditorBar.h"
 #include "editor/ExcerptRoute.h"
 #include "editor/NotePageController.h"
@@ -50,13 +51,20 @@ private Q_SLOTS:
     const QRectF page = web->mapRectToItem(screen.editor, web->boundingRect());
     const QPointF from = page.center().toPoint();
     const QPointF to = from + QPointF(-180, 150);
+    const QImage shown = screen.render();
     screen.input.drag(screen.editor->mapToScene(from), screen.editor->mapToScene(to));
     ScreenShotTool *tool = ScreenShotTool::sharedScreenShotTool();
     QVERIFY(tool->isRectangleShown());
     QCOMPARE(tool->screenShotView()->frame(), QRectF(from, to).normalized());
     QuillTest::keepSnapshot(screen.render(), "screenshot-tool-over-drawer");
-    const QImage picture = tool->selectedImage();
+    const QImage picture = tool->getSelectedImage();
     QCOMPARE(picture.size(), QSize(360, 300));
+    // What the web page shows there, not the note page under the drawer.
+    const QRectF rect = QRectF(from, to).normalized();
+    const QRgb middle = picture.pixel(picture.width() / 2, picture.height() / 2);
+    QCOMPARE(middle, shown.pixel(screen.editor->mapToScene(rect.center()).toPoint()));
+    const QPointF onPage = screen.page()->mapFromItem(screen.editor, rect.center()) * 2;
+    QVERIFY(middle != imageFromView(screen.page()).pixel(onPage.toPoint()));
 
     screen.tap(screen.editor->item(EditorBar::kScreenshotTag));
     QVERIFY(!web->isCovered());
