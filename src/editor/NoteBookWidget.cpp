@@ -1,12 +1,15 @@
 #include "NoteBookWidget.h"
 
+#include "EditMenuBar.h"
 #include "NotePageView.h"
 #include "WidgetKinds.h"
+#include "common/Localization.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/WidgetData.h"
 
 #include <QHash>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -71,6 +74,18 @@ void NoteBookWidget::addFilesToSave(PageSaveJob &, int, const QString &) const {
 void NoteBookWidget::removeFromPage() {
   if (m_page)
     m_page->removeWidget(this);
+}
+
+void NoteBookWidget::showDeleteMenu(const QPointF &point, std::function<void()> remove) {
+  if (m_readOnly || !scene())
+    return;
+  const QPointer<NoteBookWidget> self(this);
+  EditMenuBar::sharedMenu()->showMenu({{localizedString(QStringLiteral("DELETE")),
+                                        [self, remove = std::move(remove)] {
+                                          if (self)
+                                            remove();
+                                        }}},
+                                      mapToScene(point), scene(), this);
 }
 
 void NoteBookWidget::setActive(bool active) {

@@ -70,6 +70,9 @@ public:
   virtual bool showMatch(const QString &) { return false; }
   // Asks the page view to remove this widget (undoable); nothing when off the page.
   void removeFromPage();
+  // Opens the edit menu with the one item "DELETE", which runs remove, at
+  // point (own coordinates); nothing on a read-only page or off the scene.
+  void showDeleteMenu(const QPointF &point, std::function<void()> remove);
 
   bool isActive() const { return m_active; }
   virtual void setActive(bool active);

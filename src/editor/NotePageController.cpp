@@ -4,6 +4,8 @@
 #include "EditorBar.h"
 #include "EditorKeys.h"
 #include "EditorToolSession.h"
+#include "EmojiTool.h"
+#include "EmojiViewController.h"
 #include "ExcerptRoute.h"
 #include "InsertController.h"
 #include "KeyboardAvoider.h"
@@ -225,6 +227,9 @@ void NotePageController::itemClick(QNButton *button) {
   case kTextTag:
     TextTool::sharedTextTool()->setPageView(m_pageView);
     choose(TextTool::sharedTextTool(), new TextToolSetController);
+    break;
+  case kEmojiTag:
+    choose(EmojiTool::sharedEmojiTool(), new EmojiViewController);
     break;
   case kPenTag:
     choose(PenTool::sharedPenTool(), new PenToolSettingController);

@@ -1,5 +1,6 @@
 #include "WidgetKinds.h"
 
+#include "EmojiWidget.h"
 #include "PhotoWidget.h"
 #include "RecordWidget.h"
 #include "TextWidget.h"
@@ -10,6 +11,7 @@ void WidgetKinds::registerAll() {
     TextWidget::registerKind();
     PhotoWidget::registerKind();
     RecordWidget::registerKind();
+    EmojiWidget::registerKind();
     VideoWidget::registerKind();
     return true;
   }();

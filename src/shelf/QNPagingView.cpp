@@ -181,9 +181,24 @@ QRectF QNPagingView::dotRect(int page) const {
   return QRectF(left + page * kDotGap, y, kDotSize, kDotSize);
 }
 
+void QNPagingView::setDotPictures(const QPixmap &normal, const QPixmap &current) {
+  m_dotPicture = normal;
+  m_currentDotPicture = current;
+  update();
+}
+
 void QNPagingView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   if (m_pageCount < 1)
     return;
+  if (!m_dotPicture.isNull() && !m_currentDotPicture.isNull()) {
+    for (int page = 0; page < m_pageCount; ++page) {
+      const QPixmap &picture = page == m_currentPage ? m_currentDotPicture : m_dotPicture;
+      QRectF spot(QPointF(), picture.deviceIndependentSize());
+      spot.moveCenter(dotRect(page).center());
+      painter->drawPixmap(spot, picture, QRectF(picture.rect()));
+    }
+    return;
+  }
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(Qt::NoPen);
   for (int page = 0; page < m_pageCount; ++page) {

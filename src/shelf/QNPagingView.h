@@ -2,6 +2,7 @@
 
 #include <QGraphicsWidget>
 #include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
   // The page view shown for index, or null when it is not in the strip.
   QGraphicsWidget *pageAtIndex(int index) const;
   QRectF dotRect(int page) const;
+  // Pictures drawn centred on the dots instead of the plain dots.
+  void setDotPictures(const QPixmap &normal, const QPixmap &current);
 
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
@@ -69,4 +72,6 @@ private:
   QPointF m_pressPos;
   qreal m_lastDelta = 0;
   QPointer<QVariantAnimation> m_animation;
+  QPixmap m_dotPicture;
+  QPixmap m_currentDotPicture;
 };

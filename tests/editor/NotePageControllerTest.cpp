@@ -612,12 +612,13 @@ private Q_SLOTS:
   }
 
   // Records of kinds the editor does not show stay in the page file as they
-  // were read, in their place.
+  // were read, in their place among the shown ones (a sticker, written back
+  // from its widget).
   void recordsTheEditorCannotShowAreKept() {
     Screen s(2);
     const QString first = s.book->pageIdentifierAtIndex(0);
     const QByteArray sticker =
-        R"({"className":"EmojiWidgetData","center":"{100, 100}","emojiIndex":2,"size":"{80, 80}"})";
+        R"({"center":"{100, 100}","className":"EmojiWidgetData","emojiIndex":2,"size":"{80, 80}"})";
     const QByteArray future = R"({"className":"FutureWidgetData", "center" : "{5, 6}", "x": 1.50})";
     QFile file(s.book->homePath() + QLatin1Char('/') + first + QStringLiteral(".json"));
     QVERIFY(file.open(QIODevice::WriteOnly));

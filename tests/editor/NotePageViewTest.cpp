@@ -41,7 +41,7 @@ public:
   QString name;
 };
 
-// Stands in for the sticker kind, which is not built yet.
+// Stands in for a sticker, counting the touches it is given.
 class StandInSticker : public NoteBookWidget {
 public:
   using NoteBookWidget::NoteBookWidget;
