@@ -65,7 +65,9 @@ private Q_SLOTS:
              qPrintable(error));
     QCOMPARE(QDir(fixture.path("out")).entryList(QDir::Files),
              QStringList({"tutorial-1.png", "tutorial-2.png"}));
-    QCOMPARE(QImage(fixture.path("out/tutorial-2.png")).size(), QSize(1514, 1900));
+    const QImage third(fixture.path("out/tutorial-2.png"));
+    QCOMPARE(third.size(), QSize(1514, 1900));
+    QuillTest::keepSnapshot(third, "export_tutorial_page3");
   }
 
   void missingPageIsRefused() {
