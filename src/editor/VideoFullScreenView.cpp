@@ -48,11 +48,16 @@ VideoFullScreenView::VideoFullScreenView(QGraphicsVideoItem *video, QGraphicsSce
 }
 
 VideoFullScreenView::~VideoFullScreenView() {
+  giveBack();
+}
+
+void VideoFullScreenView::giveBack() {
   if (!m_video)
     return;
   m_video->setParentItem(m_videoParent);
   m_video->setPos(m_videoPos);
   m_video->setSize(m_videoSize);
+  m_video = nullptr;
 }
 
 void VideoFullScreenView::setPlaying(bool playing) {

@@ -21,6 +21,8 @@ public:
   ~VideoFullScreenView() override;
 
   void setPlaying(bool playing);
+  // Puts the video item back where it came from, at once.
+  void giveBack();
   QNButton *doneButton() const { return m_done; }
   QNButton *playButton() const { return m_play; }
 

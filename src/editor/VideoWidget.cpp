@@ -250,9 +250,11 @@ void VideoWidget::showFullScreen() {
 }
 
 void VideoWidget::exitFullScreen() {
-  // The view hands the video back as it goes.
-  if (m_fullScreen)
+  // The video comes back at once; the view, whose button may be calling, goes later.
+  if (m_fullScreen) {
+    m_fullScreen->giveBack();
     m_fullScreen->deleteLater();
+  }
   m_fullScreen = nullptr;
 }
 
