@@ -5,6 +5,7 @@
 // same run; saving it after one pen stroke; and turning from it in the
 // editor screen, from the tap on the right arrow to the next page's first
 // frame, with the page needing a save.
+#include "BenchHome.h"
 #include "common/FolderPaths.h"
 #include "common/QNAlertCenter.h"
 #include "editor/NotePageController.h"
@@ -59,28 +60,13 @@ void stroke(NotePageView &page, qreal y) {
 
 // A home folder with one notebook whose one page holds `boxes` text boxes
 // (two styled runs each) and a sketch of 30 strokes, saved as the editor saves it.
-struct StoredPage {
-  QTemporaryDir home;
-  std::shared_ptr<NoteBook> book;
-  QString identifier;
-
+struct StoredPage : BenchHome {
   explicit StoredPage(int boxes) {
-    setHomeFolder(home.path());
-    setResourceFolder(QUILL_RESOURCE_DIR);
-    QDir().mkpath(temporaryPathWithName(QString()));
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-    manager.addNoteBook(book);
-    manager.setEditingNote(book);
-    auto page = book->pageWithIdentifer(book->newPageIdentifier());
-    identifier = page->identifier();
-    book->addPage(*page);
     Editor editor;
     NotePageView view;
     editor.page = &view;
     view.setPageDelegate(&editor);
-    view.setNotePage(std::move(page));
+    view.setNotePage(page());
     for (int i = 0; i < boxes; ++i) {
       auto *box = new TextWidget(QRectF(20 + (i % 2) * 370, 20 + (i / 2) * 34, 350, 40));
       box->setText(QStringLiteral("Text box %1 with a few words on it").arg(i));
