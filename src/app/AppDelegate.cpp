@@ -18,6 +18,7 @@
 #include "store/NoteBookManager.h"
 #include "store/PageRecovery.h"
 #include "store/StoredDictionary.h"
+#include "sync/QuillSyncManager.h"
 
 #include "common/ApplicationNotifications.h"
 #include "common/DiagnosticLog.h"
@@ -74,6 +75,9 @@ AppDelegate::~AppDelegate() = default;
 bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   defaults = std::make_unique<UserDefaults>();
   NotesInstaller(*defaults).installForVersion(bundleVersionNumber(bundleVersionText()));
+  // Made before any page is saved (recovered pages too), so that every file-change notice of
+  // the run is mirrored; stays null while "Sync" is off.
+  QuillSyncManager::sharedQuillSyncManager();
   recoverPages();
 
   UsageAnalytics &analytics = UsageAnalytics::shared();

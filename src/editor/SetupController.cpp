@@ -3,8 +3,10 @@
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNButton.h"
+#include "common/QNSwitch.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
+#include "sync/QuillSyncManager.h"
 
 #include <QFont>
 #include <QGraphicsScene>
@@ -18,6 +20,7 @@ const QColor kGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
 constexpr qreal kSide = 35;
 constexpr qreal kCap = 5;
 constexpr qreal kBackdropZ = 900;
+constexpr qreal kRow = 45;
 
 QGraphicsSimpleTextItem *label(const QString &text, const QRectF &frame, Qt::Alignment align,
                                QGraphicsItem *parent) {
@@ -30,6 +33,21 @@ QGraphicsSimpleTextItem *label(const QString &text, const QRectF &frame, Qt::Ali
   const qreal x = align & Qt::AlignHCenter ? frame.center().x() - shown.width() / 2 : frame.left();
   item->setPos(x, frame.center().y() - shown.height() / 2);
   return item;
+}
+
+// A switch picture: the word on the side the knob leaves free.
+QPixmap switchWord(const QString &key, bool onRight) {
+  constexpr QSizeF kSwitch(60, 27);
+  QPixmap picture = transparentPixmap(kSwitch);
+  QPainter painter(&picture);
+  QFont font;
+  font.setPixelSize(11);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(kGrey);
+  const QRectF free = onRight ? QRectF(27, 0, 29, 27) : QRectF(4, 0, 29, 27);
+  painter.drawText(free, Qt::AlignCenter, localizedString(key));
+  return picture;
 }
 
 void drawStretched(QPainter *painter, const QImage &picture, const QRectF &target) {
@@ -91,6 +109,17 @@ SetupController::SetupController(QGraphicsItem *parent) : QGraphicsObject(parent
   const qreal countLeft = std::max(95.0, caption->x() + caption->boundingRect().width() + 8);
   m_pageCount =
       label(QStringLiteral(" "), QRectF(countLeft, top + 45, 88, 30), Qt::AlignLeft, this);
+  qreal buttonsTop = top + 2 * kRow;
+  if (QuillSyncManager::sharedQuillSyncManager()) {
+    label(localizedString(QStringLiteral("SYNC")), QRectF(kSide, buttonsTop, 60, 30), Qt::AlignLeft,
+          this);
+    m_syncSwitch = new QNSwitch(
+        QRectF(0, 0, 60, 27), QPixmap::fromImage(artworkImage(QStringLiteral("switch_bg"))),
+        switchWord(QStringLiteral("OFF"), true), switchWord(QStringLiteral("ON"), false), this);
+    m_syncSwitch->setPos(countLeft, buttonsTop + 1.5);
+    buttonsTop += kRow;
+    m_size.rheight() += kRow;
+  }
   const auto makeButton = [this](const QString &key) {
     auto *button =
         new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("setup_btn"))),
@@ -99,9 +128,9 @@ SetupController::SetupController(QGraphicsItem *parent) : QGraphicsObject(parent
     return button;
   };
   m_done = makeButton(QStringLiteral("DONE"));
-  m_done->setPos(kSide, top + 90);
+  m_done->setPos(kSide, buttonsTop);
   m_cancel = makeButton(QStringLiteral("CANCEL"));
-  m_cancel->setPos(m_done->size().width() + 55, top + 90);
+  m_cancel->setPos(m_done->size().width() + 55, buttonsTop);
   connect(m_done, &QNButton::clicked, this, &SetupController::done);
   connect(m_cancel, &QNButton::clicked, this, &SetupController::cancel);
 }
@@ -114,6 +143,9 @@ void SetupController::setNoteBook(const std::shared_ptr<NoteBook> &book) {
   m_pageCount->setText(
       localizedString(QStringLiteral("%iPAGES"))
           .replace(QLatin1String("%i"), QString::number(book ? book->pageCount() : 0)));
+  if (m_syncSwitch)
+    m_syncSwitch->setState(
+        book && QuillSyncManager::sharedQuillSyncManager()->isMangagedBook(book->identifier()));
 }
 
 QString SetupController::pageCountText() const {
@@ -121,7 +153,7 @@ QString SetupController::pageCountText() const {
 }
 
 QRectF SetupController::boundingRect() const {
-  return QRectF(QPointF(), kSize);
+  return QRectF(QPointF(), m_size);
 }
 
 void SetupController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
@@ -152,7 +184,7 @@ void SetupController::popView(QGraphicsScene *scene) {
   scene->addItem(m_backdrop);
   // On the backdrop: it fades with it, and goes with the scene if that goes first.
   setParentItem(m_backdrop);
-  setPos(root.center() - QPointF(kSize.width() / 2, kSize.height() / 2));
+  setPos(root.center() - QPointF(m_size.width() / 2, m_size.height() / 2));
   setTransformOriginPoint(boundingRect().center());
   setScale(0.001);
   scene->setActivePanel(m_backdrop);
@@ -174,9 +206,20 @@ void SetupController::done() {
   if (m_book) {
     m_book->setName(m_titleField->toPlainText());
     NoteBookManager::sharedNoteBookManager().doSave();
+    applySyncChoice();
   }
   m_canceled = false;
   dismiss(true);
+}
+
+void SetupController::applySyncChoice() {
+  if (!m_syncSwitch)
+    return;
+  QuillSyncManager *sync = QuillSyncManager::sharedQuillSyncManager();
+  if (m_syncSwitch->state())
+    sync->addBook(m_book->identifier());
+  else
+    sync->removeBook(m_book->identifier());
 }
 
 void SetupController::cancel() {

@@ -9,12 +9,16 @@ class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QGraphicsTextItem;
 class QNButton;
+class QNSwitch;
 class QVariantAnimation;
 
 // The notebook's settings panel (315 by 220) over the whole scene, on a
 // black backdrop at 0.3: the title in an editable field and the page count
-// at the moment it opens. "DONE" renames the notebook to the field's text
-// (an empty title too) and saves the catalogue; "CANCEL" keeps the old name.
+// at the moment it opens. While cloud sync is on, a "SYNC" switch below shows
+// whether the notebook is mirrored (the panel grows by a row). "DONE" renames
+// the notebook to the field's text (an empty title too), saves the catalogue
+// and has the sync manager take up or give up the notebook as the switch says;
+// "CANCEL" keeps the old name and the old sync choice.
 // The panel pops in, fades out, and then reports doneWithBook or
 // cancelSetBook and deletes itself. Main thread.
 class SetupController : public QGraphicsObject {
@@ -39,6 +43,8 @@ public:
   QString pageCountText() const;
   QNButton *doneButton() const { return m_done; }
   QNButton *cancelButton() const { return m_cancel; }
+  // Null while cloud sync is off.
+  QNSwitch *syncSwitch() const { return m_syncSwitch; }
   QGraphicsRectItem *backdrop() const { return m_backdrop; }
 
   QRectF boundingRect() const override;
@@ -50,6 +56,7 @@ Q_SIGNALS:
 
 private:
   void done();
+  void applySyncChoice();
   void cancel();
   void viewDidDismiss();
 
@@ -61,5 +68,7 @@ private:
   QGraphicsTextItem *m_titleField;
   QNButton *m_done;
   QNButton *m_cancel;
+  QNSwitch *m_syncSwitch = nullptr;
+  QSizeF m_size = kSize;
   QPointer<QVariantAnimation> m_animation;
 };
