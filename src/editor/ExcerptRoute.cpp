@@ -6,7 +6,9 @@
 #include "PhotoWidget.h"
 #include "TextTool.h"
 #include "TextWidget.h"
+#include "VideoWidget.h"
 #include "common/ExcerptNotifications.h"
+#include "common/URLHelpers.h"
 #include "excerpt/ExcerptSources.h"
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/SourceListViewController.h"
@@ -26,6 +28,8 @@ ExcerptRoute::ExcerptRoute(NotePageController &editor) : m_editor(editor) {
                               [this](const Notification &note) { imageExtracted(note); });
   m_observations.emplace_back(kWebviewExtractTextNotification, nullptr, this,
                               [this](const Notification &note) { textExtracted(note); });
+  m_observations.emplace_back(kWebviewExtractVideoNotification, nullptr, this,
+                              [this](const Notification &note) { videoExtracted(note); });
 }
 
 ExcerptRoute::~ExcerptRoute() = default;
@@ -78,8 +82,27 @@ void ExcerptRoute::textExtracted(const Notification &notification) {
   }
   box->setText(text);
   box->sizeToFitText(false);
+  flyIn(box, startOf(notification));
+}
+
+void ExcerptRoute::videoExtracted(const Notification &notification) {
+  // Only a web address: any other would have the widget copy or open a local file.
+  const QUrl address(notification.userInfo.value(kExcerptVideoURLKey).toString());
+  if (!isWebAddress(address))
+    return;
+  auto *video =
+      new VideoWidget(QRectF(0, 0, VideoWidget::kPlayerWidth, VideoWidget::kPlayerHeight));
+  video->setPlayerContentURL(address);
+  QStringList title{notification.userInfo.value(kExcerptWebPageTitleKey).toString(),
+                    notification.userInfo.value(kExcerptWebPageURLKey).toString()};
+  title.removeAll(QString());
+  video->setVideoTitle(title.join(QLatin1Char(' ')));
+  flyIn(video, startOf(notification));
+}
+
+QPointF ExcerptRoute::startOf(const Notification &notification) const {
   const QVariant position = notification.userInfo.value(kExcerptPositionKey);
-  flyIn(box, position.isValid() ? position.toPointF() : m_editor.sceneBoundingRect().center());
+  return position.isValid() ? position.toPointF() : m_editor.sceneBoundingRect().center();
 }
 
 void ExcerptRoute::flyIn(NoteBookWidget *widget, const QPointF &start) {
@@ -123,5 +146,7 @@ void ExcerptRoute::land(NoteBookWidget *widget) {
   page->setActiveWidget(widget);
   if (qobject_cast<PhotoWidget *>(widget))
     m_editor.setCurrentTool(PhotoTool::sharedPhotoTool());
+  else if (qobject_cast<VideoWidget *>(widget))
+    m_editor.setCurrentTool(nullptr);
   Q_EMIT landed(widget);
 }

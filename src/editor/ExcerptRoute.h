@@ -14,10 +14,13 @@ class NotePageController;
 // first use and kept), and clips handed over by notification become widgets.
 // A picture ("WebviewExtractImageNotification") becomes a photo starting
 // from where it was shown, a text ("WebviewExtractTextNotification") a
-// 500-point-wide box starting at its position; either flies along an arc onto
+// 500-point-wide box starting at its position, a video
+// ("WebviewExtractVideoNotification") a video widget holding the video's web
+// address, titled with its page, starting at its position; each flies along an arc onto
 // the middle of the page in 0.8 s while the drawer closes, and only when it
 // lands is it added to the page shown then, undoably, as the active widget. A
-// clip without content makes nothing. Main thread; the editor owns it.
+// clip without content, or a video whose address is not an http(s) one, makes nothing. Main thread;
+// the editor owns it.
 class ExcerptRoute : public QObject {
   Q_OBJECT
 public:
@@ -42,6 +45,9 @@ Q_SIGNALS:
 private:
   void imageExtracted(const Notification &notification);
   void textExtracted(const Notification &notification);
+  void videoExtracted(const Notification &notification);
+  // A text or video clip's starting centre (scene): its position, else the editor's middle.
+  QPointF startOf(const Notification &notification) const;
   // Carries widget, centred on start (scene), to the page, then adds it.
   void flyIn(NoteBookWidget *widget, const QPointF &start);
   void land(NoteBookWidget *widget);

@@ -12,9 +12,11 @@
 #include "editor/PhotoTool.h"
 #include "editor/PhotoWidget.h"
 #include "editor/TextWidget.h"
+#include "editor/VideoWidget.h"
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/QNWebViewController.h"
 #include "sketch/UndoManager.h"
+#include "store/VideoWidgetData.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +130,54 @@ private Q_SLOTS:
     QVERIFY(onPage<PhotoWidget>(screen.page()).isEmpty());
   }
 
+  // A video clip keeps the video's web address and names its page under the player; it lands
+  // as the active widget with no tool current, and is stored as a web video.
+  void aVideoClipBecomesAWebVideoUndoably() {
+    EditorScreen screen(home.path());
+    screen.tap(screen.editor->item(EditorBar::kExcerptTag));
+    animations.advance(1000);
+    const QString address = "https://videos.example/watch?v=42";
+    NotificationCenter::defaultCenter().postNotification(
+        kWebviewExtractVideoNotification, nullptr,
+        {{kExcerptVideoURLKey, address},
+         {kExcerptWebPageURLKey, "https://videos.example/page"},
+         {kExcerptWebPageTitleKey, "A page"},
+         {kExcerptPositionKey, QPointF(300, 500)}});
+    ExcerptRoute *route = screen.editor->excerptRoute();
+    QCOMPARE(route->inFlight().size(), 1);
+    QCOMPARE(sceneCenter(route->inFlight().first()), QPointF(300, 500));
+    QVERIFY(screen.page()->widgets().isEmpty());
+    animations.advance(900);
+    QVERIFY(route->inFlight().isEmpty());
+    QVERIFY(!route->drawer()->showing());
+
+    const QList<VideoWidget *> videos = onPage<VideoWidget>(screen.page());
+    QCOMPARE(videos.size(), 1);
+    VideoWidget *video = videos.first();
+    QCOMPARE(video->videoPath(), address);
+    QVERIFY(video->videoName().isEmpty());
+    QCOMPARE(video->videoTitle(), QString("A page https://videos.example/page"));
+    QCOMPARE(video->size().width(), VideoWidget::kPlayerWidth);
+    QVERIFY(video->size().height() > VideoWidget::kPlayerHeight);
+    QCOMPARE(sceneCenter(video), pageCenterInScene(screen.page()));
+    QCOMPARE(screen.page()->activeWidget(), video);
+    QCOMPARE(screen.editor->currentTool(), nullptr);
+    QuillTest::keepSnapshot(screen.render(), "excerpt-video-landed");
+
+    const auto record = std::dynamic_pointer_cast<VideoWidgetData>(video->data());
+    QVERIFY(record);
+    QCOMPARE(record->videoPath(), address);
+    QVERIFY(record->videoName().isEmpty());
+    QCOMPARE(record->videoTitle(), video->videoTitle());
+    QCOMPARE(VideoWidget(*record).videoPath(), address);
+
+    QVERIFY(screen.page()->undoManager()->undo());
+    QVERIFY(onPage<VideoWidget>(screen.page()).isEmpty());
+    QVERIFY(screen.page()->undoManager()->redo());
+    QCOMPARE(onPage<VideoWidget>(screen.page()).size(), 1);
+    QCOMPARE(onPage<VideoWidget>(screen.page()).first()->videoPath(), address);
+  }
+
   void clipsWithoutContentMakeNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariantMap>("info");
@@ -139,6 +189,20 @@ private Q_SLOTS:
                                 << QVariantMap{{kExcerptFrameInWindowKey, QRectF(0, 0, 5, 5)}};
     QTest::newRow("not a picture")
         << kWebviewExtractImageNotification << QVariantMap{{kExcerptImageKey, "text"}};
+    const auto video = [](const QString &address) {
+      return QVariantMap{{kExcerptVideoURLKey, address},
+                         {kExcerptWebPageURLKey, "https://videos.example/page"},
+                         {kExcerptPositionKey, QPointF(10, 10)}};
+    };
+    QTest::newRow("no video address") << kWebviewExtractVideoNotification << video({});
+    QTest::newRow("local video file")
+        << kWebviewExtractVideoNotification << video("file:///etc/passwd");
+    QTest::newRow("script video address")
+        << kWebviewExtractVideoNotification << video("javascript:alert(1)");
+    QTest::newRow("relative video address")
+        << kWebviewExtractVideoNotification << video("clip.mp4");
+    QTest::newRow("ftp video address")
+        << kWebviewExtractVideoNotification << video("ftp://videos.example/clip.mp4");
   }
   void clipsWithoutContentMakeNothing() {
     QFETCH(QString, name);
