@@ -8,7 +8,7 @@
 #include "editor/TextWidget.h"
 #include "store/NoteBook.h"
 #include "store/TextWidgetData.h"
-#include "store/VideoWidgetData.h"
+#include "store/WidgetData.h"
 
 #include <QPainter>
 #include <QTest>
@@ -105,7 +105,7 @@ private Q_SLOTS:
     std::unique_ptr<NoteBookWidget> made(NoteBookWidget::widgetWithData(text));
     QVERIFY(qobject_cast<TextWidget *>(made.get()));
     QCOMPARE(made->frame().topLeft(), QPointF(10, 20));
-    QVERIFY(NoteBookWidget::widgetWithData(VideoWidgetData()) == nullptr);
+    QVERIFY(NoteBookWidget::widgetWithData(WidgetData()) == nullptr);
   }
 
   void photoTipDrawsFrameAndCorners() {

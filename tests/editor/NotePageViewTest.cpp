@@ -16,7 +16,7 @@
 #include "store/NoteBook.h"
 #include "store/NotePage.h"
 #include "store/PhotoWidgetData.h"
-#include "store/VideoWidgetData.h"
+#include "store/WidgetData.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,7 +274,7 @@ private Q_SLOTS:
     std::vector<WidgetDataPtr> records;
     for (NoteBookWidget *widget : f.page->widgets())
       records.push_back(widget->data());
-    records.push_back(std::make_shared<VideoWidgetData>()); // a kind this build does not show
+    records.push_back(std::make_shared<WidgetData>()); // a record no widget kind shows
     first->setWidgets(records);
     first->setPageEdited(true);
     QVERIFY(first->save());
@@ -282,6 +282,7 @@ private Q_SLOTS:
     f.showNewPage();
     QVERIFY(f.page->widgets().isEmpty());
     QCOMPARE(f.page->undoCount(), 0);
+    QuillTest::expectLogLine("page: widget record of no known kind, kept as it is", "WidgetData");
     f.page->setNotePage(f.reread(id));
     QCOMPARE(f.page->widgets().size(), 2);
     QCOMPARE(f.page->widgets()[1]->pos(), QPointF(10, 300));
