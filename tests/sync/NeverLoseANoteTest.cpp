@@ -57,6 +57,8 @@ class NeverLoseANoteTest : public QObject {
   }
 
   // Runs the app for a while with faults and going offline now and then; killed hard at the end.
+  int kills = 0;
+
   void runAndKill(QProcess &app, const QStringList &arguments, FaultyProxy &proxy, int ms) {
     app.start(QStringLiteral(QUILL_SYNC_CHILD), arguments);
     QVERIFY(app.waitForStarted(10000));
@@ -65,8 +67,12 @@ class NeverLoseANoteTest : public QObject {
       QTest::qWait(100);
     }
     proxy.setOffline(false);
+    // On a quick machine the app may have finished its script and emptied its queue already.
+    if (app.state() == QProcess::NotRunning)
+      return;
     app.kill();
     QVERIFY(app.waitForFinished(10000));
+    ++kills;
   }
 
 private Q_SLOTS:
@@ -98,9 +104,11 @@ private Q_SLOTS:
     const QStringList arguments{appHome.path(), drive, address.toString()};
     QProcess app;
     app.setStandardErrorFile(appHome.filePath(QStringLiteral("app.log")), QIODevice::Append);
+    kills = 0;
     runAndKill(app, arguments, proxy, 1200);
     runAndKill(app, arguments, proxy, 1700);
     QVERIFY(proxy.faultsInjected() > 0);
+    QVERIFY2(kills > 0, "the app was never killed in the middle of its work");
 
     // The last run: faults for a while, then none, until the app is done.
     app.start(QStringLiteral(QUILL_SYNC_CHILD), arguments);
