@@ -1,8 +1,8 @@
+#include "BenchHome.h"
 #include "ManualAnimationDriver.h"
 #include "PageServer.h"
 
 #include "common/ExcerptNotifications.h"
-#include "common/FolderPaths.h"
 #include "common/NotificationCenter.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNButton.h"
@@ -17,37 +17,17 @@
 #include "shell/QNNavigationController.h"
 #include "sketch/UndoManager.h"
 #include "store/NoteBook.h"
-#include "store/NoteBookManager.h"
 #include "store/NotePage.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-// A home folder of the benchmark's own with one notebook of one page, the one being edited.
-struct BenchHome {
-  QTemporaryDir home;
-  std::shared_ptr<NoteBook> book;
-
-  BenchHome() {
-    setHomeFolder(home.path());
-    setResourceFolder(QUILL_RESOURCE_DIR);
-    QDir().mkpath(temporaryPathWithName(QString()));
-    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
-    manager.initData();
-    book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
-    manager.addNoteBook(book);
-    book->addPage(NotePage(book.get(), book->newPageIdentifier()));
-  }
-};
-
 // The editor open on the bench home's page in a shown 768 by 1024 window.
 struct EditorWindow {
   explicit EditorWindow(const BenchHome &home) {
