@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // Read as the music folder's key is: blanks count as unset, and a leading "~/"
@@ -80,16 +82,19 @@ QStringList MediaFolder::files(int limit) const {
       std::remove_if(files.begin(), files.end(),
                      [kind](const QFileInfo &file) { return !hasSuffix(kind, file.fileName()); }),
       files.end());
-  std::sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
-    const QDateTime first = a.lastModified();
-    const QDateTime second = b.lastModified();
-    return first != second ? first > second : a.fileName() < b.fileName();
-  });
-  if (limit >= 0 && files.size() > limit)
-    files.resize(limit);
-  QStringList paths;
-  paths.reserve(files.size());
+  // Each file's time is read once: converting it is dearer than the comparisons.
+  std::vector<std::pair<qint64, QFileInfo>> dated;
+  dated.reserve(files.size());
   for (const QFileInfo &file : std::as_const(files))
+    dated.emplace_back(file.lastModified().toMSecsSinceEpoch(), file);
+  std::sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
+    return a.first != b.first ? a.first > b.first : a.second.fileName() < b.second.fileName();
+  });
+  if (limit >= 0 && qsizetype(dated.size()) > limit)
+    dated.resize(limit);
+  QStringList paths;
+  paths.reserve(dated.size());
+  for (const auto &[time, file] : dated)
     paths.append(file.absoluteFilePath());
   return paths;
 }
