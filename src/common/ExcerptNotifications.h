@@ -33,3 +33,7 @@ inline const QString kExcerptOpenWebURLNotification =
     QStringLiteral("ExcerptOpenWebURLNotification");
 inline const QString kQNWebViewOpenURLNotification = QStringLiteral("QNWebViewOpenURLNotification");
 inline const QString kExcerptURLKey = QStringLiteral("url");
+
+// A tapped web address in a text box on the page: posted by the box (as a NoteBookWidget, the
+// object) with kExcerptURLKey; the page editor showing that box opens it in the drawer.
+inline const QString kTextLinkTappedNotification = QStringLiteral("TextLinkTappedNotification");

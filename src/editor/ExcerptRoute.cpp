@@ -30,6 +30,8 @@ ExcerptRoute::ExcerptRoute(NotePageController &editor) : m_editor(editor) {
                               [this](const Notification &note) { textExtracted(note); });
   m_observations.emplace_back(kWebviewExtractVideoNotification, nullptr, this,
                               [this](const Notification &note) { videoExtracted(note); });
+  m_observations.emplace_back(kTextLinkTappedNotification, nullptr, this,
+                              [this](const Notification &note) { linkTapped(note); });
 }
 
 ExcerptRoute::~ExcerptRoute() = default;
@@ -98,6 +100,18 @@ void ExcerptRoute::videoExtracted(const Notification &notification) {
   title.removeAll(QString());
   video->setVideoTitle(title.join(QLatin1Char(' ')));
   flyIn(video, startOf(notification));
+}
+
+void ExcerptRoute::linkTapped(const Notification &notification) {
+  // Only boxes on this editor's page, and only web addresses: anything else would have the
+  // browser open a local file or run a script.
+  const auto *box = static_cast<const NoteBookWidget *>(notification.object);
+  const QUrl address(notification.userInfo.value(kExcerptURLKey).toString());
+  if (!box || !m_editor.isAncestorOf(box) || !isWebAddress(address))
+    return;
+  excerpt();
+  NotificationCenter::defaultCenter().postNotification(kExcerptOpenWebURLNotification, &m_editor,
+                                                       {{kExcerptURLKey, address.toString()}});
 }
 
 QPointF ExcerptRoute::startOf(const Notification &notification) const {

@@ -19,7 +19,9 @@ class NotePageController;
 // address, titled with its page, starting at its position; each flies along an arc onto
 // the middle of the page in 0.8 s while the drawer closes, and only when it
 // lands is it added to the page shown then, undoably, as the active widget. A
-// clip without content, or a video whose address is not an http(s) one, makes nothing. Main thread;
+// clip without content, or a video whose address is not an http(s) one, makes nothing. A web
+// address tapped in a text box of this editor ("TextLinkTappedNotification") opens the drawer
+// and is posted on as "ExcerptOpenWebURLNotification" for its browser. Main thread;
 // the editor owns it.
 class ExcerptRoute : public QObject {
   Q_OBJECT
@@ -46,6 +48,7 @@ private:
   void imageExtracted(const Notification &notification);
   void textExtracted(const Notification &notification);
   void videoExtracted(const Notification &notification);
+  void linkTapped(const Notification &notification);
   // A text or video clip's starting centre (scene): its position, else the editor's middle.
   QPointF startOf(const Notification &notification) const;
   // Carries widget, centred on start (scene), to the page, then adds it.

@@ -4,8 +4,11 @@
 #include "NotePageView.h"
 #include "TextTool.h"
 #include "WidgetFileName.h"
+#include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
+#include "common/NotificationCenter.h"
 #include "common/PropertyList.h"
+#include "common/URLHelpers.h"
 #include "store/NoteBook.h"
 #include "store/PageSaveJob.h"
 #include "store/StoreFiles.h"
@@ -15,11 +18,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <QVariantAnimation>
 #include <qdrawutil.h>
 
@@ -32,6 +38,21 @@ QFont defaultFont() {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(18);
   return font;
+}
+
+// The http(s) address written in text that covers the character at position, else an empty URL.
+// Closing punctuation right after an address belongs to the sentence, not to it.
+QUrl webAddressAt(const QString &text, int position) {
+  static const QRegularExpression address(
+      QStringLiteral(R"(https?://\S+?(?=[.,;:!?)\]"']*(\s|$)))"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const QRegularExpressionMatch &match : address.globalMatch(text)) {
+    if (position >= match.capturedStart() && position < match.capturedEnd()) {
+      const QUrl url(match.captured(), QUrl::StrictMode);
+      return isWebAddress(url) ? url : QUrl();
+    }
+  }
+  return {};
 }
 } // namespace
 
@@ -93,6 +114,8 @@ void TextWidget::build() {
   m_textView->document()->setDefaultFont(StyledTextDocument::documentFont(m_font));
   m_textView->setDefaultTextColor(m_textColor);
   m_textView->setFlag(ItemIsFocusable);
+  // Sees the reading taps on the editor, for the addresses in the text.
+  setFiltersChildEvents(true);
   connect(m_textView->document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int added) {
             if (!m_loading)
@@ -275,6 +298,31 @@ QGraphicsItem *TextWidget::hitTest(const QPointF &point) {
   if (beginsResizing(point) || onDeleteButton(point) || !m_editing)
     return this;
   return inEditor ? static_cast<QGraphicsItem *>(m_textView) : this;
+}
+
+QUrl TextWidget::webAddressAt(const QPointF &point) const {
+  const int position = m_textView->document()->documentLayout()->hitTest(
+      m_textView->mapFromParent(point), Qt::ExactHit);
+  return position < 0 ? QUrl() : ::webAddressAt(m_textView->toPlainText(), position);
+}
+
+bool TextWidget::sceneEventFilter(QGraphicsItem *watched, QEvent *event) {
+  if (watched != m_textView || !isReadOnly())
+    return false;
+  if (event->type() == QEvent::GraphicsSceneMousePress) {
+    const auto *mouse = static_cast<QGraphicsSceneMouseEvent *>(event);
+    m_pressedAddress = webAddressAt(mapFromScene(mouse->scenePos()));
+  } else if (event->type() == QEvent::GraphicsSceneMouseRelease) {
+    const auto *mouse = static_cast<QGraphicsSceneMouseEvent *>(event);
+    const QUrl released = webAddressAt(mapFromScene(mouse->scenePos()));
+    // A tap: lifted on the same address it went down on.
+    if (!released.isEmpty() && released == m_pressedAddress)
+      NotificationCenter::defaultCenter().postNotification(
+          kTextLinkTappedNotification, static_cast<const NoteBookWidget *>(this),
+          {{kExcerptURLKey, released.toString()}});
+    m_pressedAddress.clear();
+  }
+  return false;
 }
 
 void TextWidget::touchesBegan(const QList<ToolTouch> &touches) {

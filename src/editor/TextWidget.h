@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QUrl>
 
 class QGraphicsPixmapItem;
 class QGraphicsTextItem;
@@ -20,7 +21,8 @@ class TextWidgetData;
 // has one font and colour, and a box left blank is removed when it loses the
 // activation. The height follows the text. The styled text is stored in
 // "<textName>.plist" in the resource folder; textName is unique in the run
-// and among the files of the temporary and resource folders.
+// and among the files of the temporary and resource folders. On a page being
+// read, a tap on an http(s) address in the text posts the text-link notice.
 class TextWidget : public NoteBookWidget {
   Q_OBJECT
 public:
@@ -82,6 +84,7 @@ protected:
   void sizeChanged() override;
   bool beginsResizing(const QPointF &point) const override;
   void snapAfterMove() override;
+  bool sceneEventFilter(QGraphicsItem *watched, QEvent *event) override;
 
 private:
   void build();
@@ -91,6 +94,8 @@ private:
   void restyleSelectionOrBlank();
   void updateInteraction();
   bool onDeleteButton(const QPointF &point) const;
+  // The address written under point (widget coordinates), else an empty URL.
+  QUrl webAddressAt(const QPointF &point) const;
   qreal deleteButtonHeight() const;
 
   QGraphicsTextItem *m_textView = nullptr;
@@ -109,6 +114,7 @@ private:
   };
   TextRange m_aRange;
   std::optional<int> m_deleteTouch;
+  QUrl m_pressedAddress;
   bool m_textChanged = true;
   bool m_editing = false;
   bool m_loading = false;

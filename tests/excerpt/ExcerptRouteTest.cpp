@@ -18,8 +18,13 @@
 #include "sketch/UndoManager.h"
 #include "store/VideoWidgetData.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsTextItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 template <typename T> QList<T *> onPage(NotePageView *page) {
@@ -37,6 +42,17 @@ QPointF pageCenterInScene(NotePageView *page) {
 
 QPointF sceneCenter(const NoteBookWidget *widget) {
   return widget->mapToScene(widget->boundingRect().center());
+}
+
+// The middle of the character at index of a one-line box, in scene coordinates.
+QPointF characterInScene(const TextWidget *box, int index) {
+  const QTextBlock block = box->textView()->document()->firstBlock();
+  const QTextLine line = block.layout()->lineForTextPosition(index);
+  const qreal x = (line.cursorToX(index) + line.cursorToX(index + 1)) / 2;
+  const QPointF inBlock(x, line.y() + line.height() / 2);
+  const QPointF blockOrigin =
+      box->textView()->document()->documentLayout()->blockBoundingRect(block).topLeft();
+  return box->textView()->mapToScene(blockOrigin + block.layout()->position() + inBlock);
 }
 } // namespace
 
@@ -176,6 +192,56 @@ private Q_SLOTS:
     QVERIFY(screen.page()->undoManager()->redo());
     QCOMPARE(onPage<VideoWidget>(screen.page()).size(), 1);
     QCOMPARE(onPage<VideoWidget>(screen.page()).first()->videoPath(), address);
+  }
+
+  // On a page being read, a tap on a web address written in a text box opens the drawer and hands
+  // the address on for its browser; a tap anywhere else in the text, or on an address of another
+  // kind, does nothing.
+  void aTappedWebAddressInATextBoxOpensTheDrawer_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tapped");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("address") << "see https://example.test/a page"
+                             << "example"
+                             << "https://example.test/a";
+    QTest::newRow("plain text") << "see https://example.test/a page"
+                                << "see" << QString();
+    QTest::newRow("after the address") << "see https://example.test/a page"
+                                       << "page" << QString();
+    QTest::newRow("ends a sentence") << "read http://example.test/b/c?d=1."
+                                     << "c?d"
+                                     << "http://example.test/b/c?d=1";
+    QTest::newRow("ftp address") << "see ftp://example.test/a page"
+                                 << "example" << QString();
+    QTest::newRow("script") << "see javascript:alert(1) page"
+                            << "alert" << QString();
+  }
+  void aTappedWebAddressInATextBoxOpensTheDrawer() {
+    QFETCH(QString, text);
+    QFETCH(QString, tapped);
+    QFETCH(QString, opened);
+    EditorScreen screen(home.path());
+    auto *box = new TextWidget(QRectF(100, 200, 500, 80));
+    box->setText(text);
+    screen.page()->addWidget(box, false);
+    screen.page()->setReadOnly(true);
+    QStringList posted;
+    NotificationObservation observation(
+        kExcerptOpenWebURLNotification, nullptr, [&](const Notification &notification) {
+          QCOMPARE(notification.object, static_cast<const void *>(screen.editor));
+          posted.append(notification.userInfo.value(kExcerptURLKey).toString());
+        });
+    screen.input.click(characterInScene(box, int(text.indexOf(tapped)) + 1));
+    animations.advance(1000);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
+    if (opened.isEmpty()) {
+      QVERIFY(posted.isEmpty());
+      QVERIFY(!drawer || !drawer->showing());
+      return;
+    }
+    QCOMPARE(posted, QStringList{opened});
+    QVERIFY(drawer && drawer->showing() && drawer->isVisible());
+    QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
   }
 
   void clipsWithoutContentMakeNothing_data() {
