@@ -2,6 +2,8 @@
 
 #include "sketch/NoteBookTool.h"
 
+#include <QRectF>
+
 class EmojiWidget;
 class NotePageView;
 
