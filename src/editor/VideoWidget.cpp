@@ -9,6 +9,7 @@
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNButton.h"
+#include "common/URLHelpers.h"
 #include "media/MediaFolder.h"
 #include "store/StoreFiles.h"
 #include "store/VideoWidgetData.h"
@@ -44,11 +45,6 @@ QPixmap fullScreenPicture(bool pressed) {
   painter.drawPolyline(QPolygonF{{a, a + arm}, {a, a}, {a + arm, a}});
   painter.drawPolyline(QPolygonF{{b - arm, b}, {b, b}, {b, b - arm}});
   return pixmap;
-}
-
-bool isWebAddress(const QUrl &url) {
-  return url.isValid() &&
-         (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 // Copies source to target through a staged file, so that target is whole or absent.
@@ -131,7 +127,7 @@ void VideoWidget::build() {
   m_holdTimer->setSingleShot(true);
   m_holdTimer->setInterval(kHoldMs);
   connect(m_holdTimer, &QTimer::timeout, this,
-          [this] { longPressed(mapFromParent(m_touchStart)); });
+          [this] { showDeleteMenu(mapFromParent(m_touchStart), [this] { deleteSelf(); }); });
   setVideoTitle({});
   layoutControls();
 }
@@ -262,18 +258,6 @@ void VideoWidget::deleteSelf() {
   if (m_player)
     m_player->stop();
   removeFromPage();
-}
-
-void VideoWidget::longPressed(const QPointF &point) {
-  if (isReadOnly() || !scene())
-    return;
-  const QPointer<VideoWidget> self(this);
-  EditMenuBar::sharedMenu()->showMenu({{localizedString(QStringLiteral("DELETE")),
-                                        [self] {
-                                          if (self)
-                                            self->deleteSelf();
-                                        }}},
-                                      mapToScene(point), scene(), this);
 }
 
 void VideoWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {

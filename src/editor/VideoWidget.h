@@ -70,8 +70,6 @@ public:
   void deleteSelf();
   void showFullScreen();
   void exitFullScreen();
-  // The edit menu at point (own coordinates); none on a read-only page.
-  void longPressed(const QPointF &point);
 
   void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
   WidgetDataPtr data() const override;
