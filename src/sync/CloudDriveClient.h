@@ -17,7 +17,8 @@ class QNetworkRequest;
 // only while the receiver (the context object) lives. Listings, created
 // folders and uploaded files are answered as entry dictionaries with "id",
 // "name", "type" ("folder" or "file") and "updated_time"
-// ("yyyy-MM-ddTHH:mm:ss+0000"); a listing as {"data": [entries]}. What an
+// ("yyyy-MM-ddTHH:mm:ss+0000"), files also with their "size" in bytes where
+// the drive gives it; a listing as {"data": [entries]}. What an
 // answer holds comes from the network: readers check every field.
 class CloudDriveClient : public QObject {
   Q_OBJECT

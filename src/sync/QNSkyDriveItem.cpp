@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
 
 namespace {
 const QString kMethod = QStringLiteral("method");
@@ -124,6 +125,11 @@ QNSkyDriveItem *QNSkyDriveItem::childFromEntry(const QVariant &entry) {
                                    fields.value(QStringLiteral("type")).toString(),
                                    localPath + QLatin1Char('/') + childName, this, this);
   child->updated = parseUpdatedTime(fields.value(QStringLiteral("updated_time")).toString());
+  const QVariant size = fields.value(QStringLiteral("size"));
+  const QMetaType::Type sizeType = QMetaType::Type(size.typeId());
+  if (sizeType == QMetaType::Double || sizeType == QMetaType::LongLong ||
+      sizeType == QMetaType::Int)
+    child->fileSize = std::max<qint64>(-1, size.toLongLong());
   if (!child->isFolder())
     child->saved = child->fileSaved();
   return child;

@@ -34,6 +34,8 @@ public:
   const std::optional<QList<QNSkyDriveItem *>> &folders() const { return subFolders; }
   const std::optional<QList<QNSkyDriveItem *>> &files() const { return folderFiles; }
   QDateTime updatedTime() const { return updated; }
+  // The file's length in bytes as the cloud gave it; -1 when it gave none.
+  qint64 size() const { return fileSize; }
   QString diskMapPath() const { return localPath; }
   bool hasFullFolderTree() const { return fullTree; }
   QByteArray data() const { return content; }
@@ -101,6 +103,7 @@ private:
   SkyDriveContentLoaderDelegate *delegate;
   std::optional<QList<QNSkyDriveItem *>> subFolders, folderFiles;
   QDateTime updated;
+  qint64 fileSize = -1;
   bool fullTree = false;
   bool saved = false;
   QVariantMap blockedRequest;

@@ -32,6 +32,17 @@ bool isStoredRequest(const QVariant &value) {
 bool concerns(const QString &requestPath, const QString &localPath) {
   return localPath == requestPath || localPath.startsWith(requestPath + QLatin1Char('/'));
 }
+
+// The files mirrored of a notebook: those directly in its home and resource folders.
+QStringList notebookFiles(const QString &home) {
+  QStringList files;
+  for (const QString &folder : {home, home + QStringLiteral("/src")}) {
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+      files.append(dir.filePath(name));
+  }
+  return files;
+}
 } // namespace
 
 QuillSyncManager *QuillSyncManager::sharedQuillSyncManager() {
@@ -163,11 +174,8 @@ void QuillSyncManager::addBook(const QString &identifier) {
   if (isMangagedBook(identifier) || home.isEmpty())
     return;
   addRequest(QuillSyncRequest(home, kFileMethodDelete), identifier);
-  for (const QString &folder : {home, home + QStringLiteral("/src")}) {
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-      addRequest(QuillSyncRequest(dir.filePath(name), kFileMethodAdd), identifier);
-  }
+  for (const QString &file : notebookFiles(home))
+    addRequest(QuillSyncRequest(file, kFileMethodAdd), identifier);
   saveStackTofile();
   startSync();
 }
@@ -322,17 +330,10 @@ void QuillSyncManager::requestFailed() {
 }
 
 bool QuillSyncManager::mayCopyDown(const QString &localPath) const {
-  const QMutexLocker locker(&lock);
-  for (auto queue = fileMethods.cbegin(); queue != fileMethods.cend(); ++queue) {
-    const QString home = notesPrefix() + queue.key();
-    if (!concerns(home, localPath) && !concerns(localPath, home))
-      continue;
-    const QVariantList requests = queue.value().toList();
-    if (uploadingFile && concerns(started.value(kFilePath).toString(), localPath))
-      return false;
-    return std::none_of(requests.cbegin(), requests.cend(), [&](const QVariant &request) {
-      return concerns(request.toMap().value(kFilePath).toString(), localPath);
-    });
+  for (const QString &book : managedBooks()) {
+    const QString home = notesPrefix() + book;
+    if (concerns(home, localPath) || concerns(localPath, home))
+      return pendingFor(book, localPath) == Pending::Nothing;
   }
   // The notes folder itself leads to the notebooks; nothing else is copied down.
   return localPath == libraryDirectory() || localPath == NoteBookManager::notesFolder();
@@ -343,8 +344,10 @@ void QuillSyncManager::skyDriveFolderDidAddNewFolder(QNSkyDriveItem *folder,
   // The notes folder made at the first sync, or a folder whose waiting request did not follow:
   // either way the operation in flight is over.
   requestFailed();
-  if (folder == tree && newFolder && newFolder->name() == QLatin1String("Notes"))
+  if (folder == tree && newFolder && newFolder->name() == QLatin1String("Notes")) {
+    queueUnsentFiles();
     startSync();
+  }
 }
 void QuillSyncManager::skyDriveFolderDidUploadFile(QNSkyDriveItem *, const QString &) {
   requestFinished();
@@ -376,8 +379,53 @@ void QuillSyncManager::fullFolderTreeLoaded(QNSkyDriveItem *) {
     tree->addNewFolder(QStringLiteral("Notes"));
     return;
   }
+  queueUnsentFiles();
   nextRequest();
   tree->syncWithLocalFile();
+}
+
+// A file written just before a kill may never have had its change queued. Against the cloud
+// tree just read, every file of a managed notebook is queued for upload unless its upload is
+// queued already: when a queued deletion (of the file or its folder) would leave the cloud
+// without it, when the cloud lacks it, or has it with another length. Equal lengths count as
+// sent: a check of every file's content would upload everything at each start.
+void QuillSyncManager::queueUnsentFiles() {
+  QList<std::pair<QString, QString>> unsent; // notebook, file
+  for (const QString &book : managedBooks()) {
+    const QString home = bookHome ? bookHome(book) : QString();
+    if (home.isEmpty())
+      continue;
+    for (const QString &file : notebookFiles(home)) {
+      const QString cloudPath = cloudPathOf(file);
+      const Pending pending = pendingFor(book, file);
+      if (cloudPath.isEmpty() || pending == Pending::Upload)
+        continue;
+      const QNSkyDriveItem *cloud = tree->itemAtPath(cloudPath);
+      if (pending == Pending::Removal || !cloud || cloud->isFolder() ||
+          (cloud->size() >= 0 && cloud->size() != QFileInfo(file).size()))
+        unsent.append({book, file});
+    }
+  }
+  for (const auto &[book, file] : unsent)
+    addRequest(QuillSyncRequest(file, kFileMethodAdd), book);
+  if (!unsent.isEmpty())
+    saveStackTofile();
+}
+
+QuillSyncManager::Pending QuillSyncManager::pendingFor(const QString &book,
+                                                       const QString &localPath) const {
+  const QMutexLocker locker(&lock);
+  Pending pending = Pending::Nothing;
+  QVariantList requests = fileMethods.value(book).toList();
+  if (uploadingFile && startedBook == book)
+    requests.prepend(started);
+  // The last request that concerns the file decides.
+  for (const QVariant &request : requests) {
+    const QVariantMap entry = request.toMap();
+    if (concerns(entry.value(kFilePath).toString(), localPath))
+      pending = entry.value(kFileMethod) == kFileMethodDelete ? Pending::Removal : Pending::Upload;
+  }
+  return pending;
 }
 
 void QuillSyncManager::folderContentLoadingFailed(const QString &error, QNSkyDriveItem *sender) {

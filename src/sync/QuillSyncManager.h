@@ -21,8 +21,10 @@ class QNSkyDriveItem;
 // change); the manager works through it one request at a time, only where the
 // network policy allows, through the cloud item tree, and retries a failed
 // request at the next sync start (every interval). Once the cloud tree has
-// been read, files of managed notebooks missing here are copied down, except
-// those with changes still queued. Everything runs on the main thread; the
+// been read, files of managed notebooks missing in the cloud or of another
+// length there are queued for upload (their notice may have been lost to a
+// kill), and files missing here are copied down, except those with changes
+// still queued. Everything runs on the main thread; the
 // table and flags are read and changed under one lock all the same, so that a
 // notice posted on a worker (the editor's background save) is safe: it is
 // delivered to this object's thread.
@@ -89,6 +91,10 @@ private:
   void requestFailed();
   void dropHeadRequest(const QString &book, bool save);
   bool mayCopyDown(const QString &localPath) const;
+  void queueUnsentFiles();
+  // What the queued changes of a notebook, and the one in flight, will do to a file.
+  enum class Pending { Nothing, Upload, Removal };
+  Pending pendingFor(const QString &book, const QString &localPath) const;
   QString cloudPathOf(const QString &localPath) const;
 
   mutable QMutex lock;

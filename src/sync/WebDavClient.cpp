@@ -11,15 +11,20 @@
 namespace {
 const QByteArray propfindBody = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                                 "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/>"
-                                "<d:getlastmodified/></d:prop></d:propfind>";
+                                "<d:getlastmodified/><d:getcontentlength/></d:prop></d:propfind>";
 
 // What the server answers to PUT and MKCOL carries no entry: the drive's own is made.
-QVariantMap madeEntry(const QString &id, const QString &name, const QString &type) {
-  return {{QStringLiteral("id"), id},
-          {QStringLiteral("name"), name},
-          {QStringLiteral("type"), type},
-          {QStringLiteral("updated_time"),
-           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}};
+QVariantMap madeEntry(const QString &id, const QString &name, const QString &type,
+                      qint64 size = -1) {
+  QVariantMap entry{
+      {QStringLiteral("id"), id},
+      {QStringLiteral("name"), name},
+      {QStringLiteral("type"), type},
+      {QStringLiteral("updated_time"),
+       QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}};
+  if (size >= 0)
+    entry.insert(QStringLiteral("size"), size);
+  return entry;
 }
 } // namespace
 
@@ -95,10 +100,12 @@ void WebDavClient::upload(const QString &folderId, const QString &name, const QS
   QNetworkReply *reply = network().put(request, file);
   file->setParent(reply);
   const QString id = child(folderId, name);
-  send(reply, context, receiver, std::move(handler), [id, name](QNetworkReply *, Answer &answer) {
-    answer.result = madeEntry(id, name, QStringLiteral("file"));
-    return true;
-  });
+  const qint64 size = file->size();
+  send(reply, context, receiver, std::move(handler),
+       [id, name, size](QNetworkReply *, Answer &answer) {
+         answer.result = madeEntry(id, name, QStringLiteral("file"), size);
+         return true;
+       });
 }
 
 void WebDavClient::download(const QString &fileId, const QVariantMap &context, QObject *receiver,

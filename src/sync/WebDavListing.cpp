@@ -12,6 +12,7 @@ struct Response {
   QString href;
   bool collection = false;
   QString modified;
+  QString length;
 };
 
 std::optional<QList<Response>> responses(const QByteArray &multistatus) {
@@ -32,6 +33,8 @@ std::optional<QList<Response>> responses(const QByteArray &multistatus) {
       found.last().collection = true;
     else if (name == QLatin1String("getlastmodified"))
       found.last().modified = xml.readElementText();
+    else if (name == QLatin1String("getcontentlength"))
+      found.last().length = xml.readElementText();
   }
   if (xml.hasError())
     return std::nullopt;
@@ -60,13 +63,18 @@ std::optional<QVariantList> WebDavListing::entries(const QByteArray &multistatus
     if (date.endsWith(QLatin1String(" GMT")))
       date = date.chopped(3) + QStringLiteral("+0000");
     const QDateTime modified = QDateTime::fromString(date, Qt::RFC2822Date).toUTC();
-    entries.append(QVariantMap{
+    QVariantMap entry{
         {QStringLiteral("id"), folderId.isEmpty() ? name : folderId + QLatin1Char('/') + name},
         {QStringLiteral("name"), name},
         {QStringLiteral("type"),
          response.collection ? QStringLiteral("folder") : QStringLiteral("file")},
         {QStringLiteral("updated_time"),
-         modified.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}});
+         modified.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}};
+    bool counted = false;
+    const qint64 size = response.length.trimmed().toLongLong(&counted);
+    if (!response.collection && counted && size >= 0)
+      entry.insert(QStringLiteral("size"), size);
+    entries.append(entry);
   }
   return entries;
 }

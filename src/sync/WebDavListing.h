@@ -6,7 +6,8 @@
 #include <optional>
 
 // Reads a WebDAV PROPFIND (Depth 1) answer of a folder into entry
-// dictionaries of the cloud drive ("id", "name", "type", "updated_time").
+// dictionaries of the cloud drive ("id", "name", "type", "updated_time", and
+// "size" for a file whose length the server gives).
 // Only direct children of the folder are taken: the folder itself, entries
 // whose address leaves it, lies deeper or names "." or ".." are left out.
 // folderPath is the folder's decoded path on the server, ending in "/";

@@ -86,11 +86,14 @@ void FakeSkyDrive::craftListing(const QString &folderId, const QVariantList &ent
 
 QVariantMap FakeSkyDrive::entry(const QString &id) const {
   const Item &item = items[id];
-  return {{QStringLiteral("id"), id},
-          {QStringLiteral("name"), item.name},
-          {QStringLiteral("type"), item.type},
-          {QStringLiteral("updated_time"),
-           item.updated.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}};
+  QVariantMap fields{{QStringLiteral("id"), id},
+                     {QStringLiteral("name"), item.name},
+                     {QStringLiteral("type"), item.type},
+                     {QStringLiteral("updated_time"),
+                      item.updated.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss+0000"))}};
+  if (item.type != QLatin1String("folder") && item.type != QLatin1String("album"))
+    fields.insert(QStringLiteral("size"), item.data.size());
+  return fields;
 }
 
 void FakeSkyDrive::removeTree(const QString &id) {

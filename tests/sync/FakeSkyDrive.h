@@ -14,8 +14,8 @@ class QTcpSocket;
 
 // A SkyDrive REST server of our own on 127.0.0.1, holding its drive in
 // memory: GET <id>/files, POST <id> (a folder; one of the same name is given
-// back), PUT <id>/files/<name>, GET <id>/content, DELETE <id>. Keeps
-// connections alive as a real server does.
+// back), PUT <id>/files/<name>, GET <id>/content, DELETE <id>; file entries
+// carry their "size". Keeps connections alive as a real server does.
 class FakeSkyDrive : public QObject {
   Q_OBJECT
 public:

@@ -37,8 +37,9 @@ Files expectedNotebook() {
 } // namespace
 
 // A notebook edited through many saves, deletions and pictures while the drive answers with
-// errors, drops connections, goes silent or offline, and the app is killed hard twice: at the
-// end the cloud holds exactly the notebook, the queue is empty and no local file was changed.
+// errors, drops connections, goes silent or offline, and the app is killed hard three times
+// (once between writing a page and queueing its notice): at the end the cloud holds exactly the
+// notebook, the queue is empty and no local file was changed.
 class NeverLoseANoteTest : public QObject {
   Q_OBJECT
   QRandomGenerator random{20261213};
@@ -105,6 +106,12 @@ private Q_SLOTS:
     QProcess app;
     app.setStandardErrorFile(appHome.filePath(QStringLiteral("app.log")), QIODevice::Append);
     kills = 0;
+    // Step 62 writes page_6.json, deleted in the cloud at step 58 and never written again: its
+    // notice lost, only the next start's look at the cloud can send it.
+    app.start(QStringLiteral(QUILL_SYNC_CHILD), arguments + QStringList{QStringLiteral("62")});
+    QVERIFY(app.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 30000));
+    QCOMPARE(app.exitStatus(), QProcess::CrashExit);
     runAndKill(app, arguments, proxy, 1200);
     runAndKill(app, arguments, proxy, 1700);
     QVERIFY(proxy.faultsInjected() > 0);

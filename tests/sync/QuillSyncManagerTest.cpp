@@ -224,6 +224,52 @@ private Q_SLOTS:
         4);
   }
 
+  // A kill between writing a file and queueing its notice: the next start finds the file
+  // missing in the cloud, or there with another length, and uploads it. Files of the same length
+  // are not sent again, nothing local is deleted and unmanaged notebooks stay home.
+  void filesWrittenWithoutANoticeAreUploadedAtTheNextStart_data() {
+    QTest::addColumn<bool>("emptiedDrive");
+    QTest::addColumn<QStringList>("uploaded");
+    QTest::newRow("the drive kept its copy") << false << QStringList{"cover", "new.json"};
+    QTest::newRow("the drive lost its copy")
+        << true << QStringList{"cover", "new.json", "page.json", "picture.png"};
+  }
+  void filesWrittenWithoutANoticeAreUploadedAtTheNextStart() {
+    QFETCH(bool, emptiedDrive);
+    QFETCH(QStringList, uploaded);
+    makeBook();
+    start();
+    manager->addBook(book);
+    QVERIFY(drained());
+    manager.reset();
+    if (emptiedDrive)
+      drive = std::make_unique<FakeSkyDrive>();
+    const QString notes = NoteBookManager::notesFolder();
+    put(home() + "/new.json", "written, never noticed");
+    put(home() + "/cover", "a longer cover");
+    put(home() + "/page.json", "PAGE");
+    put(notes + "/com.quill.unmanaged/page.json", "not mirrored");
+    const qsizetype before = drive->log().size();
+    start();
+    QTRY_COMPARE_WITH_TIMEOUT(drive->filesBelow("Notes/" + book).value("new.json"),
+                              QByteArray("written, never noticed"), 10000);
+    QVERIFY(drained());
+    QStringList puts;
+    for (const QString &line : drive->log().mid(before))
+      if (line.startsWith("PUT "))
+        puts << line.section('/', -1).section('?', 0, 0);
+    puts.sort();
+    QCOMPARE(puts, uploaded);
+    const QMap<QString, QByteArray> cloud = drive->filesBelow("Notes/" + book);
+    QCOMPARE(cloud.value("cover"), QByteArray("a longer cover"));
+    QCOMPARE(cloud.value("src/picture.png"), QByteArray("picture"));
+    QVERIFY(drive->idAtPath("Notes/com.quill.unmanaged").isEmpty());
+    QCOMPARE(fileBytes(home() + "/page.json"), QByteArray("PAGE"));
+    QCOMPARE(fileBytes(home() + "/new.json"), QByteArray("written, never noticed"));
+    QCOMPARE(PropertyList::read(QuillSyncManager::syncInfoPath()).toMap().value(book).toList(),
+             QVariantList());
+  }
+
   void copiesDownOnlyWhatNoQueuedChangeConcerns() {
     makeBook();
     const QString notes = drive->add("me/skydrive", "Notes", "folder");

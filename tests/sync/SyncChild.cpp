@@ -1,6 +1,7 @@
 // The app side of the "never lose a note" run: a sync manager and the notebook script, run
 // until every step is done and the queue is empty (exit 0), unless killed first. Started again
-// it goes on from the last step whose notice was queued.
+// it goes on from the last step whose notice was queued. Given a step to die at, it writes that
+// step's file, counts the step done and kills itself before the notice is posted.
 #include "NotebookScript.h"
 #include "common/FolderPaths.h"
 #include "store/FileChangeNotification.h"
@@ -11,12 +12,14 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <csignal>
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  const QStringList arguments = app.arguments(); // home drive address
-  if (arguments.size() != 4)
+  const QStringList arguments = app.arguments(); // home drive address [die-at-step]
+  if (arguments.size() != 4 && arguments.size() != 5)
     return 2;
+  const int dieAt = arguments.size() == 5 ? arguments[4].toInt() : -1;
   setHomeFolder(arguments[1]);
   const QUrl address(arguments[3]);
   CloudDriveClient *client = nullptr;
@@ -49,6 +52,10 @@ int main(int argc, char **argv) {
       return;
     }
     const NotebookScript::Change change = NotebookScript::apply(home, step);
+    if (step == dieAt) {
+      writeFileAtomically(counter, QByteArray::number(step + 1));
+      ::raise(SIGKILL);
+    }
     postFileChanged(change.method, change.path, NotebookScript::book, nullptr);
     writeFileAtomically(counter, QByteArray::number(step + 1));
   });

@@ -16,7 +16,8 @@ namespace {
 QByteArray response(const QByteArray &href, bool folder) {
   return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:resourcetype>" +
          (folder ? "<d:collection/>" : "") +
-         "</d:resourcetype><d:getlastmodified>Sun, 13 Dec 2026 14:43:37 GMT</d:getlastmodified>"
+         "</d:resourcetype><d:getlastmodified>Sun, 13 Dec 2026 14:43:37 GMT</d:getlastmodified>" +
+         (folder ? "" : "<d:getcontentlength>10</d:getcontentlength>") +
          "</d:prop></d:propstat></d:response>";
 }
 
@@ -48,6 +49,9 @@ private Q_SLOTS:
     QCOMPARE(ids,
              QStringList({"Notes/B folder", "Notes/a page.json file", "Notes/full.json file"}));
     QCOMPARE(entries->first().toMap().value("updated_time"), QVariant("2026-12-13T14:43:37+0000"));
+    // Files carry their length, folders none.
+    QCOMPARE(entries->at(1).toMap().value("size"), QVariant(qint64(10)));
+    QVERIFY(!entries->first().toMap().contains("size"));
     QCOMPARE(WebDavListing::entries("<d:multistatus xmlns:d=\"DAV:\"><d:resp", "/", {}),
              std::nullopt);
   }
@@ -68,6 +72,7 @@ private Q_SLOTS:
     root.loadFolderContent();
     QVERIFY(waitFor("tree"));
     QVERIFY(root.itemAtPath("Notes/B/a page.json"));
+    QCOMPARE(root.itemAtPath("Notes/B/a page.json")->size(), 10);
 
     const QString picture = local.filePath("p.png");
     QVERIFY(writeFileAtomically(picture, "picture"));
