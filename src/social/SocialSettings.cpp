@@ -33,6 +33,12 @@ SocialSettings SocialSettings::fromDefaults() {
   readAddress(settings, "facebookAPIHost", values.facebookAPIHost);
   readAddress(settings, "facebookRedirectURL", values.facebookRedirectURL);
   readText(settings, "facebookAppId", values.facebookAppId);
+  readAddress(settings, "weiboAPIHost", values.weiboAPIHost);
+  readAddress(settings, "weiboOAuthHost", values.weiboOAuthHost);
+  readText(settings, "weiboRedirectURI", values.weiboRedirectURI);
+  readText(settings, "weiboAppKey", values.weiboAppKey);
+  readText(settings, "weiboAppSecret", values.weiboAppSecret);
+  values.weiboReader = settings.value(QStringLiteral("WeiboReader"), false).toBool();
   return values;
 }
 

@@ -17,6 +17,13 @@ struct SocialSettings {
   QUrl facebookAPIHost{QStringLiteral("https://api.facebook.com")};  // "facebookAPIHost"
   QUrl facebookRedirectURL{QStringLiteral("http://127.0.0.1:47816/fb/success")};
   QString facebookAppId{QStringLiteral("184736251093847")};
+  QUrl weiboAPIHost{QStringLiteral("https://api.weibo.com")};   // "weiboAPIHost", the "/2/" calls
+  QUrl weiboOAuthHost{QStringLiteral("https://api.weibo.com")}; // "weiboOAuthHost", "/oauth2/"
+  QString weiboRedirectURI{QStringLiteral("http://")};          // "weiboRedirectURI"
+  QString weiboAppKey{QStringLiteral("2718281828")};            // "weiboAppKey"
+  QString weiboAppSecret{QStringLiteral("9e3779b97f4a7c15f39cc0605cedc834")}; // "weiboAppSecret"
+  // "WeiboReader": the excerpt drawer lists the Weibo reader (off unless set true).
+  bool weiboReader = false;
 
   static SocialSettings fromDefaults();
   // The host's address (scheme, host, port) with path.
