@@ -35,6 +35,10 @@ void UserDefaults::setBool(const QString &key, bool value) {
   settings->setValue(key, value);
 }
 
+void UserDefaults::setString(const QString &key, const QString &value) {
+  settings->setValue(key, value);
+}
+
 // Stored as decimal text with every digit a float needs, so the file stays
 // readable and the value reads back exactly.
 void UserDefaults::setFloat(const QString &key, float value) {

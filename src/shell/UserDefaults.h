@@ -23,6 +23,7 @@ public:
   float floatForKey(const QString &key) const;
   QString stringForKey(const QString &key) const;
   void setBool(const QString &key, bool value);
+  void setString(const QString &key, const QString &value);
   void setFloat(const QString &key, float value);
 
   // Writes pending changes to disk (replacing the file whole); false on

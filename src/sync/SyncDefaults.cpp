@@ -10,12 +10,21 @@ const QString kSync = QStringLiteral("Sync");
 const QString kDrive = QStringLiteral("SyncDrive");
 const QString kAddress = QStringLiteral("SyncAddress");
 const QString kUser = QStringLiteral("SyncUser");
+const QString kWebDav = QStringLiteral("WebDAV");
+
+bool isWebAddress(const QUrl &address) {
+  return address.isValid() &&
+         (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
+}
 } // namespace
 
 SyncDefaults SyncDefaults::read() {
   const UserDefaults defaults;
-  return {defaults.boolForKey(kSync), defaults.stringForKey(kDrive),
-          QUrl(defaults.stringForKey(kAddress)), defaults.stringForKey(kUser)};
+  // Only a plain yes turns the network on: garbage reads as off.
+  const QString sync = defaults.stringForKey(kSync).trimmed().toLower();
+  return {sync == QLatin1String("true") || sync == QLatin1String("1"),
+          defaults.stringForKey(kDrive).trimmed(), QUrl(defaults.stringForKey(kAddress).trimmed()),
+          defaults.stringForKey(kUser)};
 }
 
 QString SyncDefaults::credentialService() {
@@ -23,28 +32,47 @@ QString SyncDefaults::credentialService() {
 }
 
 CloudDriveClient *SyncDefaults::makeClient() const {
-  const QString scheme = address.scheme();
-  if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-    return nullptr;
-  auto *credentials = new CredentialStore(credentialService());
+  const bool web = isWebAddress(address);
   const QString account = address.toString();
   if (drive.compare(QLatin1String("SkyDrive"), Qt::CaseInsensitive) == 0) {
+    if (!web)
+      return nullptr;
     auto *client = new SkyDriveClient(address);
-    credentials->setParent(client);
+    auto *credentials = new CredentialStore(credentialService(), client);
     credentials->read(account, [client](const CredentialStore::Entry &entry) {
       client->setAccessToken(entry.value(QStringLiteral("access_token")).toString());
     });
     return client;
   }
-  if (drive.compare(QLatin1String("WebDAV"), Qt::CaseInsensitive) == 0) {
-    auto *client = new WebDavClient(address);
-    credentials->setParent(client);
-    const QString name = user;
-    credentials->read(account, [client, name](const CredentialStore::Entry &entry) {
-      client->setAccount(name, entry.value(QStringLiteral("password")).toString());
-    });
+  if (!drive.isEmpty() && drive.compare(kWebDav, Qt::CaseInsensitive) != 0)
+    return nullptr;
+  auto *client = new WebDavClient(web ? address : QUrl());
+  if (!web || user.isEmpty())
     return client;
-  }
-  delete credentials;
-  return nullptr;
+  client->signOut();
+  auto *credentials = new CredentialStore(credentialService(), client);
+  const QString name = user;
+  credentials->read(account, [client, name](const CredentialStore::Entry &entry) {
+    if (entry.value(QStringLiteral("password")).typeId() == QMetaType::QString)
+      client->setAccount(name, entry.value(QStringLiteral("password")).toString());
+  });
+  return client;
+}
+
+void SyncDefaults::storeWebDavAccount(const QUrl &address, const QString &user,
+                                      const QString &password, std::function<void(bool)> done) {
+  auto *credentials = new CredentialStore(credentialService());
+  credentials->write(address.toString(), {{QStringLiteral("password"), password}},
+                     [credentials, address, user, done = std::move(done)](bool stored) {
+                       credentials->deleteLater();
+                       if (!stored) {
+                         done(false);
+                         return;
+                       }
+                       UserDefaults defaults;
+                       defaults.setString(kDrive, kWebDav);
+                       defaults.setString(kAddress, address.toString());
+                       defaults.setString(kUser, user);
+                       done(defaults.synchronize());
+                     });
 }

@@ -35,6 +35,29 @@ void WebDavClient::setAccount(const QString &user, const QString &password) {
   authorization = user.isEmpty()
                       ? QByteArray()
                       : "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+  hasAccount = true;
+}
+
+void WebDavClient::signOut() {
+  authorization.clear();
+  hasAccount = false;
+}
+
+bool WebDavClient::isSignedIn() const {
+  return hasAccount && base.isValid() &&
+         (base.scheme() == QLatin1String("http") || base.scheme() == QLatin1String("https"));
+}
+
+void WebDavClient::checkAccount(QObject *receiver, Handler handler) {
+  QNetworkRequest request = requestFor({}, true);
+  request.setRawHeader("Depth", "0");
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/xml"));
+  send(network().sendCustomRequest(request, "PROPFIND", propfindBody), {}, receiver,
+       std::move(handler), [](QNetworkReply *reply, Answer &answer) {
+         // 207 Multi-Status with a well-formed body: a web page answering 200 is no drive.
+         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 207 &&
+                WebDavListing::entries(answer.data, QStringLiteral("/"), {}).has_value();
+       });
 }
 
 QString WebDavClient::child(const QString &parentId, const QString &name) {

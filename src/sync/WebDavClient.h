@@ -12,12 +12,22 @@
 class WebDavClient : public CloudDriveClient {
   Q_OBJECT
 public:
+  // Made without an account, for a server that needs none.
   explicit WebDavClient(QUrl baseAddress, QObject *parent = nullptr);
+  // An empty user: no account needed.
   void setAccount(const QString &user, const QString &password);
+  // The account is not known (yet): not signed in until setAccount.
+  void signOut();
+  QUrl baseAddress() const { return base; }
+  void setBaseAddress(const QUrl &address) { base = address; }
+  // Asks the server for its top folder (PROPFIND, Depth 0) with the account:
+  // succeeds only when it answers as a WebDAV server that let the account in.
+  void checkAccount(QObject *receiver, Handler handler);
 
   QString rootId() const override { return {}; }
-  // Any server answers without an account; one that needs it fails each request.
-  bool isSignedIn() const override { return true; }
+  // An account is known (or none is needed) and the address is http(s); a
+  // server that refuses the account fails each request.
+  bool isSignedIn() const override;
   void list(const QString &folderId, const QVariantMap &context, QObject *receiver,
             Handler handler) override;
   void createFolder(const QString &parentId, const QVariantMap &body, const QVariantMap &context,
@@ -36,4 +46,5 @@ private:
 
   QUrl base;
   QByteArray authorization;
+  bool hasAccount = true;
 };
