@@ -37,3 +37,13 @@ inline const QString kExcerptURLKey = QStringLiteral("url");
 // A tapped web address in a text box on the page: posted by the box (as a NoteBookWidget, the
 // object) with kExcerptURLKey; the page editor showing that box opens it in the drawer.
 inline const QString kTextLinkTappedNotification = QStringLiteral("TextLinkTappedNotification");
+
+// A timeline row's picture dragged out of the reader: posted by the row on every move and when
+// the drag ends or is cancelled, with kWeiboPreViewCellExtractedPhotoKey (the lifted picture as
+// a QObject, a scene item at the top of the scene). Whoever hears the end takes the picture.
+inline const QString kWeiboPreViewCellExtractPhotoMovedNotifi =
+    QStringLiteral("WeiboPreViewCellExtractPhotoMovedNotifi");
+inline const QString kWeiboPreViewCellExtractPhotoDoneNotifi =
+    QStringLiteral("WeiboPreViewCellExtractPhotoDoneNotifi");
+inline const QString kWeiboPreViewCellExtractedPhotoKey =
+    QStringLiteral("kWeiboPreViewCellExtractedPhoto");
