@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CoverViewDelegate.h"
-#include "ReusePool.h"
 #include "ShelfGrid.h"
+#include "common/ReusePool.h"
 
 #include <QGraphicsWidget>
 #include <vector>
