@@ -8,6 +8,7 @@
 #include "PageJournalRecorder.h"
 #include "PageRewind.h"
 #include "PageSaveState.h"
+#include "PageTabletRelay.h"
 #include "SketchGhost.h"
 #include "WidgetContainerView.h"
 #include "pdf/PdfPageLoader.h"
@@ -43,6 +44,7 @@ NotePageView::NotePageView(const QRectF &frame, QGraphicsItem *parent)
   m_rewindRecognizer->setRewindDelegate(this);
   m_rewind = std::make_unique<PageRewind>(this, *m_undoManager, m_undoCounts);
   m_router = std::make_unique<PageInputRouter>(this);
+  m_tablet = std::make_unique<PageTabletRelay>(this, *m_router);
   m_save = std::make_unique<PageSaveState>(this);
   m_journal = std::make_unique<PageJournalRecorder>(this);
   m_undoManager->setLevelsOfUndo(2147483647);
@@ -322,6 +324,12 @@ QGraphicsItem *NotePageView::hitTest(const QPointF &point) {
 
 bool NotePageView::sceneEventFilter(QGraphicsItem *watched, QEvent *event) {
   return m_router->childEvent(watched, event);
+}
+
+QVariant NotePageView::itemChange(GraphicsItemChange change, const QVariant &value) {
+  if (change == ItemSceneHasChanged)
+    m_tablet->watch(scene());
+  return QGraphicsObject::itemChange(change, value);
 }
 
 bool NotePageView::sceneEvent(QEvent *event) {

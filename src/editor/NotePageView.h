@@ -22,6 +22,7 @@ class PageInputRouter;
 class PageJournalRecorder;
 class PageRewind;
 class PageSaveState;
+class PageTabletRelay;
 class QNRewindGestureRecognizer;
 class QNRewindView;
 class SketchGhost;
@@ -35,9 +36,10 @@ class UndoManager;
 // adding and removing widgets are undoable, and files of removed widgets are
 // deleted only at the next successful save. Its parts: PageInputRouter decides
 // which item a touch belongs to (hitTest) and routes the rest to the
-// delegate's active tool as ToolTouch samples, PageSaveState keeps what is
-// stored and builds the save, PageRewind shows the rewind dial and SketchGhost
-// dims and shows the handwriting. The delegate (the editor) is not owned.
+// delegate's active tool as ToolTouch samples (PageTabletRelay brings it the
+// tablet pen), PageSaveState keeps what is stored and builds the save,
+// PageRewind shows the rewind dial and SketchGhost dims and shows the
+// handwriting. The delegate (the editor) is not owned.
 // Main thread.
 class NotePageView : public QGraphicsObject,
                      public SketchViewHost,
@@ -142,6 +144,7 @@ public:
   void stopRewind();
 
 protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
   bool sceneEvent(QEvent *event) override;
   bool sceneEventFilter(QGraphicsItem *watched, QEvent *event) override;
 
@@ -168,6 +171,7 @@ private:
   QNRewindGestureRecognizer *m_rewindRecognizer = nullptr;
   std::unique_ptr<PageRewind> m_rewind;
   std::unique_ptr<PageInputRouter> m_router;
+  std::unique_ptr<PageTabletRelay> m_tablet;
   std::unique_ptr<PageSaveState> m_save;
   std::unique_ptr<PageJournalRecorder> m_journal;
   qreal m_topZ = 0;

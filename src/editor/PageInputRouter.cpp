@@ -11,6 +11,7 @@
 #include <QGraphicsView>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QTabletEvent>
 #include <QTouchEvent>
 
 namespace {
@@ -197,5 +198,19 @@ bool PageInputRouter::pageEvent(QEvent *event) {
   if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel)
     m_route = Route::None;
   event->accept();
+  return true;
+}
+
+bool PageInputRouter::tabletEvent(const QTabletEvent *event, const QPointF &point) {
+  if (event->type() == QEvent::TabletPress) {
+    beginRoute(point);
+    if (m_route != Route::Page && m_route != Route::Widget) {
+      m_route = Route::None;
+      return false;
+    }
+  }
+  deliver(m_adapter.translate(event, [&](const QPointF &) { return point; }));
+  if (event->type() == QEvent::TabletRelease)
+    m_route = Route::None;
   return true;
 }

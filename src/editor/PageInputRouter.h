@@ -9,8 +9,9 @@ class NotePageView;
 class QEvent;
 class QGraphicsItem;
 class QGraphicsObject;
+class QTabletEvent;
 
-// Carries the mouse and touch input of a page to what it belongs to. At each
+// Carries the mouse, touch and tablet pen input of a page to what it belongs to. At each
 // press it asks hitTest, and for the rest of that touch the samples go to the
 // page (the rewind gesture, then the active tool unless the page rewinds), to
 // a widget as ToolTouch samples, or, for an item that takes Qt input itself
@@ -30,6 +31,10 @@ public:
   bool pageEvent(QEvent *event);
   // An input event on its way to an item inside the page; true when it was taken from it.
   bool childEvent(QGraphicsItem *watched, QEvent *event);
+  // A tablet pen's event at point (the page's coordinates), as PageTabletRelay
+  // hands it over; true when the page took it. A pen touching down on an item
+  // that takes Qt input itself is not taken: Qt's mouse events made of it go there.
+  bool tabletEvent(const QTabletEvent *event, const QPointF &point);
   // Ends the touch under way (the page is emptied, or its widget leaves the page).
   void reset() { m_route = Route::None; }
   void forget(const NoteBookWidget *widget);
