@@ -74,6 +74,7 @@ void EmojiWidget::setEmojiIndex(int number) {
   m_emojiIndex = number;
   m_picture = picture(number);
   update();
+  recordChanged();
 }
 
 void EmojiWidget::showMenuAtPoint(const QPointF &point) {

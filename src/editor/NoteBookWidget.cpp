@@ -34,6 +34,8 @@ NoteBookWidget::NoteBookWidget(const QRectF &frame, QGraphicsItem *parent)
   setPos(frame.topLeft());
   // The page view hands touches over itself; Qt's own delivery passes by.
   setAcceptedMouseButtons(Qt::NoButton);
+  // Its centre and rotation are part of its record.
+  setFlag(ItemSendsGeometryChanges);
 }
 
 NoteBookWidget::~NoteBookWidget() = default;
@@ -59,6 +61,18 @@ void NoteBookWidget::setSize(const QSizeF &size) {
   prepareGeometryChange();
   m_size = size;
   sizeChanged();
+  recordChanged();
+}
+
+QVariant NoteBookWidget::itemChange(GraphicsItemChange change, const QVariant &value) {
+  if (change == ItemPositionHasChanged || change == ItemRotationHasChanged)
+    recordChanged();
+  return QGraphicsObject::itemChange(change, value);
+}
+
+void NoteBookWidget::recordChanged() {
+  if (m_page)
+    m_page->widgetChanged();
 }
 
 QPointF NoteBookWidget::center() const {

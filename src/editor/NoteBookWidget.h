@@ -105,6 +105,10 @@ public:
   static QString resourcePath();
 
 protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+  // Tells the page that the widget's record or files may differ now (its
+  // geometry is told by this base); nothing while off the page.
+  void recordChanged();
   // Called whenever the size changed, to lay out the children.
   virtual void sizeChanged() {}
   // Whether a touch that begins at point (own coordinates) resizes instead of moving.

@@ -162,6 +162,7 @@ void NotePageView::addWidget(NoteBookWidget *widget, bool isNew) {
   widget->setZValue(++m_topZ);
   m_widgets.append(widget);
   m_pageEdited = true;
+  widgetChanged();
 }
 
 void NotePageView::removeWidget(NoteBookWidget *widget) {
@@ -190,6 +191,7 @@ void NotePageView::removeWidget(NoteBookWidget *widget) {
   });
   registUndoAction();
   m_widgets.removeOne(widget);
+  widgetChanged();
 }
 
 void NotePageView::bringWidgetToFront(NoteBookWidget *widget) {
@@ -199,6 +201,7 @@ void NotePageView::bringWidgetToFront(NoteBookWidget *widget) {
   if (m_widgets.last() != widget) {
     m_widgets.removeOne(widget);
     m_widgets.append(widget);
+    widgetChanged(); // the records follow the widgets' order
   }
 }
 
@@ -273,6 +276,10 @@ bool NotePageView::needSave() const {
 
 QList<QByteArray> NotePageView::recordTexts() const {
   return m_save->recordTexts();
+}
+
+void NotePageView::widgetChanged() {
+  m_journal->recordsChanged();
 }
 
 bool NotePageView::savePageData() {

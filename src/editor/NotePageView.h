@@ -107,6 +107,8 @@ public:
   void applySave(const PageSaveJob &job, const PageSaveJob::Result &result);
   // The records of the page as it is now, each as its page-file text.
   QList<QByteArray> recordTexts() const;
+  // A widget of the page changed its record or files (NoteBookWidget tells).
+  void widgetChanged();
 
   bool pageEdited() const { return m_pageEdited; }
   void setPageEdited(bool edited) override { m_pageEdited = edited; }

@@ -16,9 +16,9 @@
 #include <QTimer>
 
 namespace {
-// Records are compared this often; with the writer's prompt flush an edit
-// reaches the disk within half a second.
-constexpr int kRecordsCheckMs = 250;
+// Records changing in a run are compared at most this often; with the
+// writer's prompt flush an edit reaches the disk within half a second.
+constexpr int kRecordsSpacingMs = 100;
 
 // A widget file's bytes as the save would write them; made on the writer's thread.
 QByteArray widgetFileBytes(const PageSaveJob::WidgetFile &file) {
@@ -31,9 +31,9 @@ QByteArray widgetFileBytes(const PageSaveJob::WidgetFile &file) {
 } // namespace
 
 PageJournalRecorder::PageJournalRecorder(NotePageView *page)
-    : m_page(page), m_tick(new QTimer(this)) {
-  m_tick->setInterval(kRecordsCheckMs);
-  connect(m_tick, &QTimer::timeout, this, &PageJournalRecorder::journalRecords);
+    : m_page(page), m_check(new QTimer(this)) {
+  m_check->setSingleShot(true);
+  connect(m_check, &QTimer::timeout, this, &PageJournalRecorder::journalRecords);
 }
 
 PageJournalRecorder::~PageJournalRecorder() = default;
@@ -52,11 +52,10 @@ void PageJournalRecorder::open() {
   }
   m_generation = PageJournal::readCovered(page->journalMarkPath()) + 1;
   m_records = m_page->recordTexts();
-  m_tick->start();
 }
 
 void PageJournalRecorder::close() {
-  m_tick->stop();
+  m_check->stop();
   m_writer.reset();
   m_generation = 0;
   m_strokes.clear();
@@ -103,7 +102,17 @@ void PageJournalRecorder::journalPicture() {
                                     [picture] { return PageJournal::sketchPicture(picture); }));
 }
 
+void PageJournalRecorder::recordsChanged() {
+  if (!m_generation || m_check->isActive())
+    return;
+  const qint64 since = m_lastCheck.isValid() ? m_lastCheck.elapsed() : kRecordsSpacingMs;
+  m_check->start(int(qMax<qint64>(0, kRecordsSpacingMs - since)));
+}
+
 void PageJournalRecorder::journalRecords() {
+  if (!m_generation)
+    return;
+  m_lastCheck.start();
   const QList<QByteArray> records = m_page->recordTexts();
   if (records == m_records)
     return;

@@ -109,6 +109,7 @@ void PhotoWidget::setImage(const QImage &image) {
   if (m_imageFile.isEmpty() && !image.isNull()) {
     m_imageFile = WidgetFileName::newName(QStringLiteral(".png"));
     StoredPicture::writePng(temporaryPathWithName(m_imageFile), image);
+    recordChanged();
   }
   showPicture(image);
 }
@@ -125,6 +126,7 @@ void PhotoWidget::setNewImage(const QImage &image) {
     QFile::remove(temporary);
   m_imageChanged = true;
   showPicture(image);
+  recordChanged();
 }
 
 void PhotoWidget::setRotate(qreal radians) {

@@ -161,6 +161,7 @@ void TextWidget::setAttributedString(const StyledText &text) {
   m_attributedString = text;
   loadDocument(text);
   m_textChanged = true;
+  recordChanged();
 }
 
 void TextWidget::loadDocument(const StyledText &text) {
@@ -189,6 +190,7 @@ void TextWidget::documentChanged() {
   m_loading = false;
   m_saveAttributeString = StyledTextDocument::toStyledText(*document);
   m_textChanged = true;
+  recordChanged();
   sizeToFitText();
 }
 
@@ -198,6 +200,7 @@ void TextWidget::changeAttribute(int location, int length) {
   m_loading = false;
   m_saveAttributeString = StyledTextDocument::toStyledText(*m_textView->document());
   m_textChanged = true;
+  recordChanged();
 }
 
 void TextWidget::restyleSelectionOrBlank() {

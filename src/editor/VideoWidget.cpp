@@ -163,6 +163,7 @@ void VideoWidget::setVideoTitle(const QString &title) {
   const qreal line = title.isEmpty() ? 0 : m_textView->boundingRect().height();
   m_textView->setVisible(!title.isEmpty());
   setSize(QSizeF(kPlayerWidth, kPlayerHeight + line));
+  recordChanged();
 }
 
 void VideoWidget::setVideoPath(const QString &path) {
@@ -185,6 +186,7 @@ void VideoWidget::setVideoPath(const QString &path) {
   if (m_player)
     m_player->setSource(m_source);
   update();
+  recordChanged();
 }
 
 void VideoWidget::loadPlayer() {

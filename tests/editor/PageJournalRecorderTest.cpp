@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 // The editor on a new notebook of one page, made editable, the pen chosen.
@@ -88,6 +90,24 @@ private Q_SLOTS:
     QVERIFY(QString::fromUtf8(records.texts[0]).contains(QStringLiteral("Grüße, typed")));
     QCOMPARE(records.files.size(), 1);
     QVERIFY(records.files[0].first.endsWith(QLatin1String(".plist")));
+  }
+
+  // Records are journaled when a widget changes, at the next turn of the
+  // event loop: there is no periodic check to wait for, and nothing runs
+  // while nothing changes.
+  void aWidgetChangeIsJournaledAtTheNextTurn() {
+    Screen screen;
+    auto *box = new TextWidget(QRectF(100, 100, 300, 80));
+    screen.page()->addWidget(box);
+    box->setText(QStringLiteral("at once"));
+    QVERIFY(!screen.journal().records.has_value());
+    QCoreApplication::processEvents();
+    QVERIFY(screen.journal().records.has_value());
+    QVERIFY(QString::fromUtf8(screen.journal().records->texts.value(0)).contains("at once"));
+    QCoreApplication::processEvents();
+    const QList<QTimer *> timers = screen.page()->journal()->findChildren<QTimer *>();
+    QVERIFY(std::none_of(timers.cbegin(), timers.cend(),
+                         [](const QTimer *timer) { return timer->isActive(); }));
   }
 };
 
