@@ -251,6 +251,10 @@ void NoteBook::cleanDataForPage(NotePage &page) {
       continue;
     StoreFiles::removeFile(path);
     postFileChanged(kFileMethodDelete, path, id, this);
+  } // The journal and its mark stay on this device: they go unannounced.
+  for (const QString &path : {page.journalPath(), page.journalMarkPath()}) {
+    if (!path.isEmpty())
+      StoreFiles::removeFile(path);
   }
 }
 

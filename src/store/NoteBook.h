@@ -84,7 +84,8 @@ public:
   void setPageBackgroundNames(const QVariantMap &names);
   void movePageFromIndex(int from, int to);
   void removepageAtIndex(int index);
-  // Deletes the page's widget files, sketch, thumbnail and page file.
+  // Deletes the page's widget files, sketch, thumbnail and page file, and its
+  // journal and journal mark.
   void cleanDataForPage(NotePage &page);
   int currentPage() const;
   void setCurrentPage(int index);

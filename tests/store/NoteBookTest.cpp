@@ -227,8 +227,12 @@ private Q_SLOTS:
     QVERIFY(page->setPageThumb(sketch));
     StoreFixture::writeText(book->resourcePath() + "/1370000000", "png");
     StoreFixture::writeText(book->resourcePath() + "/" + identifier + "_bg", "jpeg");
+    StoreFixture::writeText(page->journalPath(), "journal");
+    StoreFixture::writeText(page->journalMarkPath(), "3");
     fixture.forget();
     book->removepageAtIndex(0);
+    QVERIFY(!QFileInfo::exists(page->journalPath()));
+    QVERIFY(!QFileInfo::exists(page->journalMarkPath()));
     for (const QString &gone :
          {QString("/1370000000"), "/sketchImage_" + identifier, "/thumb_" + identifier})
       QVERIFY2(!QFileInfo::exists(book->resourcePath() + gone), qPrintable(gone));
