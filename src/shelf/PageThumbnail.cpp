@@ -1,8 +1,10 @@
 #include "PageThumbnail.h"
 
 #include "common/FolderPaths.h"
+#include "pdf/PdfFile.h"
 #include "store/NoteBook.h"
 #include "store/NotePage.h"
+#include "store/PdfBackground.h"
 #include "store/StoreFiles.h"
 #include "store/StoredPicture.h"
 
@@ -25,23 +27,42 @@ QImage readIfThere(const QString &path, const QSizeF &points = {}) {
   return points.isEmpty() ? StoredPicture::read(path) : StoredPicture::read(path, points);
 }
 
+// The PDF page at the thumbnail's size, or null (the PDF's own log line says why).
+QImage pdfPage(const QString &resourceFolder, const PdfBackground &pdf) {
+  PdfFile file;
+  const QString path = StoreFiles::pathInFolder(resourceFolder, pdf.fileName);
+  if (path.isEmpty() || !file.open(path, nullptr))
+    return {};
+  return file.render(pdf.pageIndex, PageThumbnail::kSize / kFifth, kScale * kFifth);
+}
+
 // The page's own background as its page file names it (a path trusted only
-// inside the resource folder, else a name in it), else the notebook's. Widget
-// records are not looked at.
+// inside the resource folder, else a name in it: a picture or a PDF page),
+// else the notebook's. A page without a file, or whose file names no
+// background, has the one the notebook lists for it. Widget records are not
+// looked at.
 QImage background(const PageThumbnail::PageFiles &files) {
+  QString stored;
+  QString name = files.listedBackgroundName;
   QFile file(files.pagePath);
   if (file.open(QIODevice::ReadOnly)) {
     const QJsonObject page = QJsonDocument::fromJson(file.readAll()).object();
-    const QString stored = QDir::cleanPath(page.value(QStringLiteral("background")).toString());
-    const QString prefix = files.resourceFolder + QLatin1Char('/');
-    if (stored.startsWith(prefix) && isPlainFileName(stored.mid(prefix.size()))) {
-      if (QImage picture = readIfThere(stored); !picture.isNull())
-        return picture;
-    }
-    const QString named = StoreFiles::pathInFolder(
-        files.resourceFolder, page.value(QStringLiteral("backgroundName")).toString());
-    if (QImage picture = readIfThere(named); !picture.isNull())
+    stored = QDir::cleanPath(page.value(QStringLiteral("background")).toString());
+    const QString ownName = page.value(QStringLiteral("backgroundName")).toString();
+    if (!stored.isEmpty() || !ownName.isEmpty())
+      name = ownName;
+  }
+  const QString prefix = files.resourceFolder + QLatin1Char('/');
+  if (stored.startsWith(prefix) && isPlainFileName(stored.mid(prefix.size()))) {
+    if (QImage picture = readIfThere(stored); !picture.isNull())
       return picture;
+  }
+  if (const std::optional<PdfBackground> pdf = PdfBackground::fromBackgroundName(name)) {
+    if (QImage picture = pdfPage(files.resourceFolder, *pdf); !picture.isNull())
+      return picture;
+  } else if (QImage picture = readIfThere(StoreFiles::pathInFolder(files.resourceFolder, name));
+             !picture.isNull()) {
+    return picture;
   }
   return readIfThere(files.notebookBackground);
 }
@@ -60,6 +81,7 @@ PageThumbnail::PageFiles PageThumbnail::filesOf(const NoteBook &book, const QStr
       StoreFiles::pathInFolder(files.resourceFolder, QLatin1String("sketchImage_") + identifier);
   files.thumbPath = NotePage::thumbImagePath(book, identifier);
   files.notebookBackground = book.backgroundForPage(std::max(0, index));
+  files.listedBackgroundName = book.pageBackgroundName(identifier);
   return files;
 }
 

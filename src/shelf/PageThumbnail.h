@@ -17,6 +17,9 @@ struct PageFiles {
   QString resourceFolder; // the only folder a stored background is read from
   QString sketchPath;
   QString notebookBackground; // the notebook's background for the page's place
+  // The page's background name as the notebook lists it (an imported PDF's
+  // page), for a page whose file names no background of its own.
+  QString listedBackgroundName;
   QString thumbPath;
 };
 
@@ -25,7 +28,8 @@ struct PageFiles {
 PageFiles filesOf(const NoteBook &book, const QString &identifier, int index);
 
 // The page drawn from its files, for a page that has no stored thumbnail: its
-// background, then its handwriting, on white paper at scale 2. Widgets are not
-// drawn; a missing or broken file leaves its layer out. Never null. Any thread.
+// background (a picture, or the PDF page it names), then its handwriting, on white paper at
+// scale 2. Widgets are not drawn; a missing or broken file leaves its layer out. Never null. Any
+// thread.
 QImage drawFromFiles(const PageFiles &files);
 } // namespace PageThumbnail
