@@ -7,9 +7,13 @@
 
 #include <utility>
 
+class QNetworkAccessManager;
+class QNetworkReply;
+
 // One HTTP exchange described by values, so that a worker thread can run it
 // synchronously: no persistent connection, no credential retry, redirects
-// only to addresses as safe as the first. Any thread; run() blocks it.
+// only to addresses as safe as the first. Any thread; run() blocks it, send()
+// runs it on the network manager's thread.
 class HttpCall {
 public:
   struct Answer {
@@ -26,4 +30,7 @@ public:
   int timeoutMs = 20000;
 
   Answer run() const;
+  // Sends the call through network without waiting; answerOf reads the finished reply.
+  QNetworkReply *send(QNetworkAccessManager &network) const;
+  static Answer answerOf(QNetworkReply *reply);
 };

@@ -40,19 +40,6 @@ QString photoURL(const QVariantMap &post) {
   return {};
 }
 
-qint64 postId(const QVariantMap &post) {
-  // The text form is exact even where a reader of the number would round it.
-  bool ok = false;
-  qint64 id = post.value(QStringLiteral("id_str")).toString().toLongLong(&ok);
-  if (ok)
-    return id;
-  const QVariant number = post.value(QStringLiteral("id"));
-  if (number.typeId() == QMetaType::QString)
-    return 0;
-  id = number.toLongLong(&ok);
-  return ok ? id : 0;
-}
-
 QString clientName(const QVariantMap &post) {
   const QString source = string(post, QStringLiteral("source"));
   if (!source.contains(QLatin1Char('<')))

@@ -21,8 +21,6 @@ QString string(const QVariantMap &record, const QString &key);
 AttributedText attributedText(const QVariantMap &post);
 // The first media entry of type "photo"'s "media_url", or empty.
 QString photoURL(const QVariantMap &post);
-// The 64-bit "id", or 0.
-qint64 postId(const QVariantMap &post);
 // The client named by the markup fragment in "source" (a plain name stays as it is).
 QString clientName(const QVariantMap &post);
 } // namespace TwitterPost
