@@ -2,14 +2,21 @@
 
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
+#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/QNSwitch.h"
+#include "excerpt/LineField.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "sync/QuillSyncManager.h"
+#include "sync/SyncDefaults.h"
+#include "sync/WebDavClient.h"
+#include "sync/WebDavSignIn.h"
 
 #include <QFont>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -201,8 +208,19 @@ void SetupController::popView(QGraphicsScene *scene) {
 }
 
 void SetupController::done() {
-  if (m_dismissing)
+  if (m_dismissing || m_signingIn)
     return;
+  if (WebDavClient *drive = driveToSignIn()) {
+    if (m_address)
+      signIn(drive);
+    else
+      showSignIn(drive);
+    return;
+  }
+  finishDone();
+}
+
+void SetupController::finishDone() {
   if (m_book) {
     m_book->setName(m_titleField->toPlainText());
     NoteBookManager::sharedNoteBookManager().doSave();
@@ -210,6 +228,78 @@ void SetupController::done() {
   }
   m_canceled = false;
   dismiss(true);
+}
+
+WebDavClient *SetupController::driveToSignIn() const {
+  if (!m_book || !m_syncSwitch || !m_syncSwitch->state())
+    return nullptr;
+  auto *drive =
+      qobject_cast<WebDavClient *>(QuillSyncManager::sharedQuillSyncManager()->cloudClient());
+  return drive && !drive->isSignedIn() ? drive : nullptr;
+}
+
+void SetupController::showSignIn(WebDavClient *drive) {
+  const SyncDefaults defaults = SyncDefaults::read();
+  const qreal width = kSize.width() - 2 * kSide;
+  qreal top = m_done->y();
+  m_address = new LineField(width, localizedString(QStringLiteral("SYNC ADDRESS")), this);
+  m_address->setPos(kSide, top);
+  m_address->setText(drive->baseAddress().isEmpty() ? defaults.address.toString()
+                                                    : drive->baseAddress().toString());
+  top += kRow;
+  m_user = new LineField(width, localizedString(QStringLiteral("SYNC USER")), this);
+  m_user->setPos(kSide, top);
+  m_user->setText(defaults.user);
+  top += kRow;
+  // A real line edit: it hides what is typed and keeps it off the clipboard.
+  m_passwordEdit = new QLineEdit;
+  m_passwordEdit->setEchoMode(QLineEdit::Password);
+  m_passwordEdit->setPlaceholderText(localizedString(QStringLiteral("SYNC PASSWORD")));
+  m_passwordEdit->setFixedSize(int(width), int(m_user->boundingRect().height()));
+  m_passwordEdit->setStyleSheet(QStringLiteral(
+      "QLineEdit { background: white; color: rgb(30, 30, 30); border: 1px solid rgb(190, 190, "
+      "190); border-radius: 5px; padding: 0 6px; font-size: 16px; }"));
+  m_password = new QGraphicsProxyWidget(this);
+  m_password->setWidget(m_passwordEdit);
+  m_password->setPos(kSide, top);
+  top += kRow;
+  connect(m_address, &LineField::returnPressed, m_user, [this] { m_user->setFocus(); });
+  connect(m_user, &LineField::returnPressed, m_password, [this] { m_password->setFocus(); });
+  connect(m_passwordEdit, &QLineEdit::returnPressed, this, &SetupController::done);
+
+  prepareGeometryChange();
+  m_size.rheight() += 3 * kRow;
+  m_done->setY(top);
+  m_cancel->setY(top);
+  m_done->setTitle(localizedString(QStringLiteral("SYNC SIGN IN")));
+  if (scene())
+    setPos(scene()->sceneRect().center() - QPointF(m_size.width() / 2, m_size.height() / 2));
+  setTransformOriginPoint(boundingRect().center());
+  update();
+}
+
+void SetupController::signIn(WebDavClient *drive) {
+  const QUrl address(m_address->text().trimmed());
+  const auto refused = [](const QString &key) {
+    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")), localizedString(key),
+                                QNAlertTypeNotice);
+  };
+  if (!address.isValid() ||
+      (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))) {
+    refused(QStringLiteral("SYNC SIGN-IN REFUSED"));
+    return;
+  }
+  m_signingIn = true;
+  WebDavSignIn::signIn(drive, address, m_user->text().trimmed(), m_passwordEdit->text(), this,
+                       [this, refused](WebDavSignIn::Outcome outcome) {
+                         m_signingIn = false;
+                         if (outcome == WebDavSignIn::Outcome::SignedIn)
+                           finishDone();
+                         else
+                           refused(outcome == WebDavSignIn::Outcome::Refused
+                                       ? QStringLiteral("SYNC SIGN-IN REFUSED")
+                                       : QStringLiteral("SYNC ACCOUNT NOT KEPT"));
+                       });
 }
 
 void SetupController::applySyncChoice() {

@@ -1,70 +1,16 @@
-#include "EditorScreen.h"
-#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
+#include "SyncSettingsScreen.h"
 
-#include "common/FolderPaths.h"
-#include "common/PropertyList.h"
 #include "common/QNButton.h"
 #include "common/QNSwitch.h"
-#include "editor/NotePageController.h"
-#include "editor/SaveController.h"
-#include "editor/SetupController.h"
-#include "shell/UserDefaults.h"
 #include "store/FileChangeNotification.h"
-#include "store/NoteBook.h"
-#include "sync/QuillSyncManager.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A home whose Quill.ini is written before the editor opens, and the
-// animation clock.
-struct OwnHome {
-  explicit OwnHome(const QVariantMap &keys) {
-    setHomeFolder(home.path());
-    QSettings ini(UserDefaults::standardPath(), QSettings::IniFormat);
-    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
-      ini.setValue(key.key(), key.value());
-  }
-  QTemporaryDir home;
-  ManualAnimationDriver clock;
-};
-
-struct Editor : OwnHome, EditorScreen {
-  explicit Editor(const QVariantMap &keys) : OwnHome(keys), EditorScreen(home.path()) {
-    tap(editor->modeSwitchView());
-  }
-  SetupController *openSettings() {
-    tap(editor->item(NotePageController::kSettingsTag));
-    clock.advance(500);
-    SaveController *menu = shown<SaveController>();
-    if (!menu)
-      return nullptr;
-    tap(menu->settingsButton());
-    clock.advance(SetupController::kPopMs);
-    return shown<SetupController>();
-  }
-  void close(SetupController *panel, bool done) {
-    tap(done ? panel->doneButton() : panel->cancelButton());
-    clock.advance(SetupController::kFadeMs + 50);
-  }
-  // The queue of this notebook in "SyncInfo.plist", as stored.
-  QVariantList storedQueue() const {
-    return PropertyList::read(QuillSyncManager::syncInfoPath())
-        .toMap()
-        .value(book->identifier())
-        .toList();
-  }
-  bool storedAsManaged() const {
-    return PropertyList::read(QuillSyncManager::syncInfoPath())
-        .toMap()
-        .contains(book->identifier());
-  }
-};
+using Editor = SyncSettingsScreen;
 
 QVariantMap request(const QString &path, const QString &method) {
   return {{kFilePath, path}, {kFileMethod, method}};

@@ -4,7 +4,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-RcloneWebDav::RcloneWebDav() {
+RcloneWebDav::RcloneWebDav(const QString &user, const QString &password) {
   {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
@@ -12,11 +12,18 @@ RcloneWebDav::RcloneWebDav() {
   }
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.setStandardOutputFile(QProcess::nullDevice());
-  process.start(QStringLiteral("rclone"),
-                {QStringLiteral("serve"), QStringLiteral("webdav"), served.path(),
-                 QStringLiteral("--addr"), QStringLiteral("127.0.0.1:%1").arg(portNumber),
-                 QStringLiteral("--config"), QStringLiteral("/dev/null"),
-                 QStringLiteral("--log-level"), QStringLiteral("ERROR")});
+  QStringList arguments{QStringLiteral("serve"),
+                        QStringLiteral("webdav"),
+                        served.path(),
+                        QStringLiteral("--addr"),
+                        QStringLiteral("127.0.0.1:%1").arg(portNumber),
+                        QStringLiteral("--config"),
+                        QStringLiteral("/dev/null"),
+                        QStringLiteral("--log-level"),
+                        QStringLiteral("ERROR")};
+  if (!user.isEmpty())
+    arguments << QStringLiteral("--user") << user << QStringLiteral("--pass") << password;
+  process.start(QStringLiteral("rclone"), arguments);
   ready = process.waitForStarted(10000) &&
           QTest::qWaitFor(
               [&] {

@@ -6,9 +6,10 @@
 
 // A real WebDAV server from Debian (rclone's "serve webdav") on 127.0.0.1,
 // serving a folder of its own, started with the object and stopped with it.
+// Given a user, it lets in only that account (basic authentication).
 class RcloneWebDav {
 public:
-  RcloneWebDav();
+  explicit RcloneWebDav(const QString &user = {}, const QString &password = {});
   ~RcloneWebDav();
   bool isReady() const { return ready; }
   QUrl address() const;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "EditorScreen.h"
+#include "ManualAnimationDriver.h"
+
+#include "common/FolderPaths.h"
+#include "common/PropertyList.h"
+#include "common/QNSwitch.h"
+#include "editor/NotePageController.h"
+#include "editor/SaveController.h"
+#include "editor/SetupController.h"
+#include "shell/UserDefaults.h"
+#include "store/NoteBook.h"
+#include "sync/QuillSyncManager.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+// A home whose Quill.ini is written before the editor opens, and the
+// animation clock.
+struct SyncSettingsHome {
+  explicit SyncSettingsHome(const QVariantMap &keys) {
+    setHomeFolder(home.path());
+    QSettings ini(UserDefaults::standardPath(), QSettings::IniFormat);
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key)
+      ini.setValue(key.key(), key.value());
+  }
+  QTemporaryDir home;
+  ManualAnimationDriver clock;
+};
+
+// The editor over that home, in its editing mode, with the way to its
+// notebook settings panel and what the sync queue file holds.
+struct SyncSettingsScreen : SyncSettingsHome, EditorScreen {
+  explicit SyncSettingsScreen(const QVariantMap &keys)
+      : SyncSettingsHome(keys), EditorScreen(home.path()) {
+    tap(editor->modeSwitchView());
+  }
+  SetupController *openSettings() {
+    tap(editor->item(NotePageController::kSettingsTag));
+    clock.advance(500);
+    SaveController *menu = shown<SaveController>();
+    if (!menu)
+      return nullptr;
+    tap(menu->settingsButton());
+    clock.advance(SetupController::kPopMs);
+    return shown<SetupController>();
+  }
+  void close(SetupController *panel, bool done) {
+    tap(done ? panel->doneButton() : panel->cancelButton());
+    clock.advance(SetupController::kFadeMs + 50);
+  }
+  // The queue of this notebook in "SyncInfo.plist", as stored.
+  QVariantList storedQueue() const {
+    return PropertyList::read(QuillSyncManager::syncInfoPath())
+        .toMap()
+        .value(book->identifier())
+        .toList();
+  }
+  bool storedAsManaged() const {
+    return PropertyList::read(QuillSyncManager::syncInfoPath())
+        .toMap()
+        .contains(book->identifier());
+  }
+};
