@@ -4,7 +4,21 @@
 #include "QNWebViewController.h"
 #include "common/Localization.h"
 
+namespace {
+QList<GrabSource> &registeredSources() {
+  static QList<GrabSource> sources;
+  return sources;
+}
+} // namespace
+
 QList<GrabSource> excerptSources() {
-  return {{localizedString(QStringLiteral("Browser")),
-           [](QNDrawerViewController &drawer) { drawer.pushController(new QNWebViewController); }}};
+  return QList<GrabSource>{{localizedString(QStringLiteral("Browser")),
+                            [](QNDrawerViewController &drawer) {
+                              drawer.pushController(new QNWebViewController);
+                            }}} +
+         registeredSources();
+}
+
+void addExcerptSource(GrabSource source) {
+  registeredSources().append(std::move(source));
 }
