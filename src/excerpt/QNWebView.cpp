@@ -10,6 +10,7 @@
 #include "common/QNAlertView.h"
 #include "common/SceneWidgetOverlay.h"
 #include "common/URLHelpers.h"
+#include "common/WebEngineGraphics.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -21,7 +22,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -30,17 +30,6 @@
 #include <QWebEngineView>
 
 namespace {
-// Qt WebEngine draws with shared OpenGL contexts, or in software where the Qt Quick backend is
-// set to "software" (offscreen tests, machines without OpenGL). Both must be chosen before the
-// application object exists: so they are when the program is loaded.
-[[maybe_unused]] const bool kGraphicsChosen = [] {
-  if (qgetenv("QT_QUICK_BACKEND") == "software")
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  else
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  return true;
-}();
-
 const QString kScriptFile = QStringLiteral("JS_GetSelected.js");
 constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
 
@@ -115,6 +104,7 @@ struct QNWebView::Hold {
 QNWebView::QNWebView(QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_view(new Internal), m_overlay(new SceneWidgetOverlay(this)),
       m_network(new QNetworkAccessManager(this)) {
+  chooseWebEngineGraphics();
   m_view->setPage(new BrowserPage(browserProfile(), m_view));
   m_overlay->setWidget(m_view);
   connect(m_overlay, &SceneWidgetOverlay::scaleChanged, this, &QNWebView::applyZoom);

@@ -1,7 +1,7 @@
 #include "FBShareViewController.h"
 
-#include "BrowserSignIn.h"
 #include "QNFacebookEngine.h"
+#include "SignInPanel.h"
 #include "common/Localization.h"
 
 #include <QPointer>
@@ -30,8 +30,8 @@ bool FBShareViewController::isClientLoggedIn() const {
 }
 
 void FBShareViewController::logIn(std::function<void(bool)> done) {
-  BrowserSignIn::start(
-      m_engine->dialogURL(), m_engine->settings().facebookRedirectURL,
+  SignInPanel::start(
+      scene(), m_engine->dialogURL(), m_engine->settings().facebookRedirectURL,
       [engine = QPointer(m_engine)](const QUrl &redirect) {
         return engine && engine->acceptRedirect(redirect);
       },

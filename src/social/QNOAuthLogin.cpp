@@ -1,11 +1,12 @@
 #include "QNOAuthLogin.h"
 
-#include "BrowserSignIn.h"
 #include "QNOAuthEngine.h"
+#include "SignInPanel.h"
 #include "common/Localization.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 
+#include <QGraphicsScene>
 #include <QPointer>
 #include <memory>
 
@@ -22,13 +23,18 @@ void loadAccessToken(QPointer<QNOAuthEngine> engine, Done done) {
 } // namespace
 
 namespace QNOAuthLogin {
-void logIn(QNOAuthEngine *engine, Done done) {
+void logIn(QGraphicsScene *scene, QNOAuthEngine *engine, Done done) {
   auto token = std::make_shared<QNOAuthToken>();
   QPointer<QNOAuthEngine> guarded(engine);
+  QPointer<QGraphicsScene> guardedScene(scene);
   QNAlertCenter::taskWithAlert(
       localizedString(QStringLiteral("Requesting Tokens")),
       [call = engine->requestTokenCall(), token] { *token = QNOAuthEngine::loadToken(call); },
-      [guarded, token, done] {
+      [guarded, guardedScene, token, done] {
+        if (!guardedScene) {
+          done(false);
+          return;
+        }
         if (!guarded || !guarded->setRequestToken(*token)) {
           QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
                                       localizedString(QStringLiteral("Request Token Failed")),
@@ -36,8 +42,8 @@ void logIn(QNOAuthEngine *engine, Done done) {
           done(false);
           return;
         }
-        BrowserSignIn::start(
-            guarded->authorizationPage(), guarded->endpoints().authorizeCallbackURL,
+        SignInPanel::start(
+            guardedScene, guarded->authorizationPage(), guarded->endpoints().authorizeCallbackURL,
             [guarded](const QUrl &redirect) {
               return guarded && guarded->acceptsCallback(redirect);
             },

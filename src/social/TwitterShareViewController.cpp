@@ -34,7 +34,7 @@ bool TwitterShareViewController::isClientLoggedIn() const {
 }
 
 void TwitterShareViewController::logIn(std::function<void(bool)> done) {
-  QNOAuthLogin::logIn(m_engine, std::move(done));
+  QNOAuthLogin::logIn(scene(), m_engine, std::move(done));
 }
 
 void TwitterShareViewController::send() {

@@ -11,6 +11,7 @@
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/QNSwitch.h"
+#include "common/SceneWidgetOverlay.h"
 #include "common/ViewHelpers.h"
 #include "editor/EditMenuBar.h"
 #include "editor/NotePageController.h"
@@ -19,48 +20,40 @@
 #include "social/FBShareViewController.h"
 #include "social/ShareController.h"
 #include "social/ShareText.h"
+#include "social/SignInPanel.h"
 #include "social/SocialSettings.h"
 #include "social/TwitterShareViewController.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QPainter>
 #include <QGraphicsTextItem>
 #include <QSettings>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 const QString kConsumerSecret = QStringLiteral("Qu1llN0teTw1tterC0nsumerS3cretF0rSh4r1ng5");
-
-quint16 freePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  return probe.serverPort();
-}
 
 struct OwnHome {
   QTemporaryDir home;
   ManualAnimationDriver clock;
 };
 
-// The editor in the app's scene with the social services on a fake server:
-// its hosts and callback addresses are in the home's defaults.
+// The editor in the app's scene with the social services on a fake server;
+// the callback addresses keep their built-in values (never loaded).
 struct Screen : OwnHome, EditorScreen {
-  explicit Screen(const QUrl &service) : EditorScreen(home.path()), callbackPort(freePort()) {
+  explicit Screen(const QUrl &service) : EditorScreen(home.path()) {
     QDir().mkpath(libraryPathWithName(QStringLiteral("Preferences")));
     QSettings defaults(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
                        QSettings::IniFormat);
-    const QString callback = QStringLiteral("http://127.0.0.1:%1").arg(callbackPort);
-    defaults.setValue(QStringLiteral("twitterAPIHost"), service.toString());
-    defaults.setValue(QStringLiteral("twitterUploadHost"), service.toString());
-    defaults.setValue(QStringLiteral("twitterCallbackURL"),
-                      callback + QStringLiteral("/en/callback"));
-    defaults.setValue(QStringLiteral("facebookAPIHost"), service.toString());
-    defaults.setValue(QStringLiteral("facebookRedirectURL"),
-                      callback + QStringLiteral("/fb/success"));
+    for (const char *key :
+         {"twitterAPIHost", "twitterUploadHost", "facebookDialogHost", "facebookAPIHost"})
+      defaults.setValue(QLatin1String(key), service.toString());
   }
 
   // Opens the share menu from the share button and chooses row.
@@ -82,19 +75,47 @@ struct Screen : OwnHome, EditorScreen {
     return shown<FBShareViewController>();
   }
 
-  // The browser coming back to the callback address, naming host.
-  void browse(const QString &target, const QByteArray &host = {}) {
-    QTcpSocket browser;
-    browser.connectToHost(QHostAddress::LocalHost, callbackPort);
-    QVERIFY(browser.waitForConnected(3000));
-    const QByteArray named =
-        host.isEmpty() ? "127.0.0.1:" + QByteArray::number(callbackPort) : host;
-    browser.write("GET " + target.toLatin1() + " HTTP/1.1\r\nHost: " + named + "\r\n\r\n");
-    QVERIFY(QTest::qWaitFor([&] { return browser.state() == QAbstractSocket::UnconnectedState; }));
+  // The sign-in panel once its page has loaded and popped in, or null.
+  SignInPanel *signInPage() {
+    if (!QTest::qWaitFor([&] { return shown<SignInPanel>() != nullptr; }, 10000))
+      return nullptr;
+    SignInPanel *panel = shown<SignInPanel>();
+    clock.advance(600);
+    if (!QTest::qWaitFor([&] { return panel->overlay()->isLive(); }, 10000))
+      return nullptr;
+    return panel;
   }
-
-  quint16 callbackPort;
+  // Runs script in the sign-in page, as the user's click would.
+  static void click(SignInPanel *panel, const QString &id) {
+    panel->webView()->page()->runJavaScript(
+        QStringLiteral("document.getElementById('%1').click()").arg(id));
+  }
+  // The sign-in panel has faded out and gone (the clock runs on while waiting).
+  bool signInGone() {
+    return QTest::qWaitFor([&] {
+      clock.advance(50);
+      return shown<SignInPanel>() == nullptr;
+    });
+  }
 };
+
+// The service's authorisation page: each link sends the user to an address.
+QByteArray authorizePage(const QMap<QString, QString> &links) {
+  QByteArray page = "<!DOCTYPE html><html><head><title>Authorize Quill</title></head><body>"
+                    "<h1>Authorize Quill?</h1>";
+  for (auto link = links.begin(); link != links.end(); ++link)
+    page += "<p><a id=\"" + link.key().toUtf8() + "\" href=\"" + link.value().toUtf8() + "\">" +
+            link.key().toUtf8() + "</a></p>";
+  return page + "</body></html>";
+}
+
+// The request the service received for path, or an empty one.
+FakeHttpServer::Request requestFor(const FakeHttpServer &service, const QByteArray &path) {
+  for (const FakeHttpServer::Request &request : service.requests())
+    if (request.target.split('?').first() == path)
+      return request;
+  return {};
+}
 
 // The notice or alert on screen whose title or text is the localised key.
 bool alertSays(const QString &key) {
@@ -116,6 +137,18 @@ public Q_SLOTS:
   void openUrl(const QUrl &url) { opened.append(url); }
 
 private Q_SLOTS:
+  void initTestCase() {
+    // WebEngine says once per run, as its first page shows, how it draws (in software here).
+    FakeHttpServer service("<html><body>first</body></html>");
+    QGraphicsScene scene(0, 0, 768, 1024);
+    QGraphicsView view(&scene);
+    view.show();
+    SignInPanel *panel = SignInPanel::start(
+        &scene, service.address(), QUrl(QStringLiteral("https://cb.example/callback")),
+        [](const QUrl &) { return false; }, [](bool) {});
+    QSignalSpy loaded(panel, &SignInPanel::loadFinished);
+    QVERIFY(loaded.wait(10000));
+  }
   void init() {
     QuillTest::failOnUnexpectedWarnings();
     opened.clear();
@@ -157,12 +190,19 @@ private Q_SLOTS:
     QVERIFY(service.requests().isEmpty());
   }
 
-  // Signed out: the request token, the authorisation page in the browser, a stray redirect
-  // refused, the callback, the access token, then the status with the page as JPEG
-  // "media[]"; the login is kept for the next share.
+  // Signed out: the request token, the authorisation page in the sign-in panel over the
+  // composer, the user's allow sends it to the callback address, which is not loaded; the
+  // access token, then the status with the page as JPEG "media[]"; the login is kept for the
+  // next share.
   void tweetSignsInFirst() {
     FakeHttpServer service(R"({"text":"posted"})");
     service.answerPath("/oauth/request_token", "oauth_token=rt&oauth_token_secret=rts");
+    service.answerPath(
+        "/oauth/authorize",
+        authorizePage({{QStringLiteral("allow"),
+                        QStringLiteral("https://quill-notes.example/en/"
+                                       "callback?oauth_token=rt&oauth_verifier=v")}}),
+        200, "text/html");
     service.answerPath("/oauth/access_token", "oauth_token=at&oauth_token_secret=ats");
     Screen screen(service.address());
     auto *composer = screen.tweetFromMenu(3);
@@ -170,20 +210,42 @@ private Q_SLOTS:
     QPointer<TwitterShareViewController> alive(composer);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
     screen.tap(composer->okButton());
-    QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
-    QCOMPARE(opened.first().path(), QStringLiteral("/oauth/authorize"));
-    QCOMPARE(opened.first().query(), QStringLiteral("oauth_token=rt"));
-    QVERIFY(alertSays(QStringLiteral("Signing In")));
+    SignInPanel *panel = screen.signInPage();
+    QVERIFY(panel);
+    QCOMPARE(requestFor(service, "/oauth/authorize").target,
+             QByteArray("/oauth/authorize?oauth_token=rt"));
+    QCOMPARE(panel->webView()->title(), QStringLiteral("Authorize Quill"));
+    QVERIFY(opened.isEmpty());
+    // The live page lies over the composer, inside the panel's frame, below its close button.
+    const QRect page = panel->overlay()->widget()->geometry();
+    const auto onScreen = [&](const QGraphicsItem *item) {
+      return screen.view.mapFromScene(item->sceneBoundingRect()).boundingRect();
+    };
+    QVERIFY(page.contains(onScreen(composer)));
+    QVERIFY(onScreen(panel).contains(page.adjusted(-20, -20, 20, 20)));
+    QVERIFY(!page.intersects(onScreen(panel->closeButton())));
+    // The service's page shows: its heading's dark pixels arrive with a frame or two.
+    QImage shownPage;
+    QVERIFY(QTest::qWaitFor([&] {
+      shownPage = panel->overlay()->widget()->grab().toImage();
+      for (int y = 0; y < shownPage.height() / 4; ++y)
+        for (int x = 0; x < shownPage.width() / 2; ++x)
+          if (qGray(shownPage.pixel(x, y)) < 60)
+            return true;
+      return false;
+    }));
+    QImage shot = screen.render();
+    QPainter(&shot).drawImage(page.topLeft(), shownPage);
+    QuillTest::keepSnapshot(shot, QStringLiteral("sign-in-page"));
 
-    QuillTest::expectLogLine("sign-in redirect refused");
-    screen.browse(QStringLiteral("/en/callback?oauth_token=rt"), "evil.example:80");
-    QVERIFY(alertSays(QStringLiteral("Signing In")));
-    screen.browse(QStringLiteral("/en/callback?oauth_token=rt"));
-    QVERIFY(service.waitForRequests(3, 10000));
+    Screen::click(panel, QStringLiteral("allow"));
+    QVERIFY(screen.signInGone());
     QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Send Succeed")); }, 10000));
-
-    const FakeHttpServer::Request status = service.requests().value(2);
-    QCOMPARE(status.target, QByteArray("/1/statuses/update_with_media.json"));
+    const FakeHttpServer::Request access = requestFor(service, "/oauth/access_token");
+    QVERIFY(SignatureCheck::signedCorrectly(access, service.address(), kConsumerSecret,
+                                            QStringLiteral("rts")));
+    const FakeHttpServer::Request status =
+        requestFor(service, "/1/statuses/update_with_media.json");
     QVERIFY(status.body.contains("name=\"media[]\"\r\nContent-Type: application/octet-stream"
                                  "\r\n\r\n\xff\xd8"));
     QVERIFY(SignatureCheck::signedCorrectly(status, service.address(), kConsumerSecret,
@@ -192,13 +254,15 @@ private Q_SLOTS:
     QVERIFY(QTest::qWaitFor([&] { return !alive; }));
 
     // The next tweet goes out at once with the stored login.
+    const qsizetype before = service.requests().size();
     auto *next = screen.tweetFromMenu(2);
     QVERIFY(next);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
     screen.tap(next->okButton());
-    QVERIFY(service.waitForRequests(4, 10000));
-    QCOMPARE(service.requests().value(3).target, QByteArray("/1/statuses/update.json"));
+    QVERIFY(service.waitForRequests(int(before) + 1, 10000));
+    QCOMPARE(service.requests().value(before).target, QByteArray("/1/statuses/update.json"));
     QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Send Succeed")); }));
+    QCOMPARE(screen.shown<SignInPanel>(), nullptr);
     screen.clock.advance(1500);
     QVERIFY(QTest::qWaitFor([&] { return screen.shown<TwitterShareViewController>() == nullptr; }));
 
@@ -208,11 +272,50 @@ private Q_SLOTS:
     ShareController *menu = screen.shown<ShareController>();
     QVERIFY(menu);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    screen.input.click(menu->mapToScene(menu->rowRect(6).center()));
+    screen.input.click(menu->mapToScene(menu->rowRect(6).center())); // "Sign Out Of Twitter"
     QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Signed Out")); }));
     QFile stored(CredentialFile::path());
     QVERIFY(stored.open(QIODevice::ReadOnly));
     QVERIFY(!stored.readAll().contains("ats"));
+  }
+
+  // An answer that is not the one expected is not loaded and not taken: "Login Failed", the
+  // composer stays and its OK starts a new sign-in.
+  void refusedAnswers_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("no token") << "https://quill-notes.example/en/callback?denied=rt";
+    QTest::newRow("another token") << "https://quill-notes.example/en/callback?oauth_token=x";
+    QTest::newRow("another host") << "https://evil.example/en/callback?oauth_token=rt";
+    QTest::newRow("another path") << "https://quill-notes.example/elsewhere?oauth_token=rt";
+  }
+  void refusedAnswers() {
+    QFETCH(QString, answer);
+    FakeHttpServer service(R"({"text":"posted"})");
+    service.answerPath("/oauth/request_token", "oauth_token=rt&oauth_token_secret=rts");
+    service.answerPath("/oauth/authorize", authorizePage({{QStringLiteral("allow"), answer}}), 200,
+                       "text/html");
+    Screen screen(service.address());
+    auto *composer = screen.tweetFromMenu(2);
+    QVERIFY(composer);
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    screen.tap(composer->okButton());
+    SignInPanel *panel = screen.signInPage();
+    QVERIFY(panel);
+    QuillTest::expectLogLine("sign-in answer refused");
+    Screen::click(panel, QStringLiteral("allow"));
+    QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Login Failed")); }));
+    QVERIFY(screen.signInGone());
+    QCOMPARE(requestFor(service, "/oauth/access_token").method, QByteArray());
+    QVERIFY(!QFile::exists(CredentialFile::path()));
+    QCOMPARE(screen.shown<TwitterShareViewController>(), composer);
+
+    screen.clock.advance(1500);
+    screen.tap(composer->okButton());
+    panel = screen.signInPage();
+    QVERIFY(panel);
+    screen.tap(panel->closeButton());
+    QVERIFY(screen.signInGone());
+    QCOMPARE(screen.shown<TwitterShareViewController>(), composer);
   }
 
   // Answers that are no sent status leave the composer open with the reason.
@@ -246,7 +349,7 @@ private Q_SLOTS:
     QCOMPARE(screen.shown<TwitterShareViewController>(), composer);
   }
 
-  // A token service that fails, or a sign-in the user stops, ends in "Login Failed" with
+  // A token service that fails, or a sign-in page that fails to load, ends in "Login Failed" with
   // the composer still open and nothing stored.
   void failedSignIns() {
     FakeHttpServer service("<html>busy</html>", 500);
@@ -268,33 +371,32 @@ private Q_SLOTS:
     auto *facebook = screen.postFromMenu(4);
     QVERIFY(facebook);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    QuillTest::expectLogLine("sign-in page failed");
     screen.tap(facebook->okButton());
-    QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Signing In")); }));
-    QCOMPARE(opened.value(0).path(), QStringLiteral("/dialog/oauth"));
-    screen.clock.advance(600);
-    for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
-      if (alert->confirmBtn())
-        screen.tap(alert->confirmBtn());
-    QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Login Failed")); }));
+    QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Login Failed")); }, 10000));
+    QCOMPARE(requestFor(service, "/dialog/oauth").method, QByteArray("GET"));
+    QVERIFY(screen.signInGone());
     QCOMPARE(screen.shown<FBShareViewController>(), facebook);
     QVERIFY(!QFile::exists(CredentialFile::path()));
   }
 
-  // Facebook: the login dialog in the browser, the token back in the redirect, then the
-  // page as PNG to "photos.upload" with the token.
+  // Facebook: the login dialog in the sign-in panel sends the token back in the redirect
+  // address's fragment, then the page goes as PNG to "photos.upload" with the token.
   void facebookPageShare() {
     FakeHttpServer service(R"({"pid":"1"})");
+    service.answerPath("/dialog/oauth",
+                       "<html><body><script>location.replace('https://quill-notes.example/fb/"
+                       "success#access_token=tok&expires_in=3600')</script></body></html>",
+                       200, "text/html");
     Screen screen(service.address());
     auto *composer = screen.postFromMenu(5);
     QVERIFY(composer);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
     screen.tap(composer->okButton());
-    QVERIFY(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
-    screen.browse(QStringLiteral("/fb/success?access_token=tok&expires_in=3600"));
-    QVERIFY(service.waitForRequests(1, 10000));
     QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Send Succeed")); }, 10000));
-    const FakeHttpServer::Request upload = service.requests().value(0);
-    QCOMPARE(upload.target, QByteArray("/method/photos.upload"));
+    QVERIFY(screen.signInGone());
+    QVERIFY(opened.isEmpty());
+    const FakeHttpServer::Request upload = requestFor(service, "/method/photos.upload");
     QVERIFY(upload.body.contains("name=\"access_token\"\r\n\r\ntok\r\n"));
     QVERIFY(upload.body.contains("filename=\"1.png\"\r\nContent-Type: application/octet-stream"
                                  "\r\n\r\n\x89PNG"));

@@ -21,8 +21,9 @@ QUrl FakeHttpServer::address() const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
 }
 
-void FakeHttpServer::answerPath(const QByteArray &path, QByteArray body, int pathStatus) {
-  pathAnswers.insert(path, {std::move(body), pathStatus});
+void FakeHttpServer::answerPath(const QByteArray &path, QByteArray body, int pathStatus,
+                                QByteArray type) {
+  pathAnswers.insert(path, {std::move(body), pathStatus, std::move(type)});
 }
 
 bool FakeHttpServer::waitForRequests(int n, int timeoutMs) {
@@ -60,11 +61,11 @@ void FakeHttpServer::serve(QTcpSocket *socket) {
   }
   socket->setProperty("pending", QByteArray());
   received.append(request);
-  const auto [body, code] =
-      pathAnswers.value(request.target.split('?').first(), std::pair(answer, status));
-  socket->write("HTTP/1.1 " + QByteArray::number(code) +
-                " Answer\r\nContent-Type: application/json\r\n" + "Content-Length: " +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  const auto [body, code, type] =
+      pathAnswers.value(request.target.split('?').first(), {answer, status, "application/json"});
+  socket->write("HTTP/1.1 " + QByteArray::number(code) + " Answer\r\nContent-Type: " + type +
+                "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nConnection: close\r\n\r\n" + body);
   socket->setProperty("answered", true);
   socket->disconnectFromHost();
 }

@@ -21,7 +21,8 @@ public:
   explicit FakeHttpServer(QByteArray answerBody, int status = 200);
   QUrl address() const; // http://127.0.0.1:<port>
   // Requests whose path (the target without its query) is path get this answer instead.
-  void answerPath(const QByteArray &path, QByteArray body, int status = 200);
+  void answerPath(const QByteArray &path, QByteArray body, int status = 200,
+                  QByteArray type = "application/json");
   const QList<Request> &requests() const { return received; }
   // Waits (running the event loop) until n requests have arrived.
   bool waitForRequests(int n, int timeoutMs = 5000);
@@ -35,7 +36,12 @@ private:
   QTcpServer server;
   QByteArray answer;
   int status;
-  QMap<QByteArray, std::pair<QByteArray, int>> pathAnswers;
+  struct Answer {
+    QByteArray body;
+    int status;
+    QByteArray type;
+  };
+  QMap<QByteArray, Answer> pathAnswers;
   QList<Request> received;
   int answered = 0;
 };
