@@ -7,17 +7,27 @@
 #include "common/QNButton.h"
 #include "common/UsageAnalytics.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <memory>
 
 namespace {
 constexpr QSizeF kPanel(394, 350);
 const QRectF kTextBox(27, 50, 340, 226);
+const QPointF kTextOrigin(30, 53);
+// With a picture the text ends where the picture's frame begins, so no line
+// is drawn over the picture.
+constexpr qreal kTextHeightWithPicture = 100;
+constexpr qreal kTextHeight = 220;
 const QRectF kPictureFrame(30, 153, 90, 120);
 const QRectF kPicture(42, 165, 66, 96); // 12, 12 inside the frame
 const QRectF kCount(27, 280, 100, 20);
@@ -60,10 +70,13 @@ private:
 
 SNSShareViewController::SNSShareViewController(const QString &text, const QImage &image,
                                                const QString &title)
-    : m_title(title), m_textView(new ComposerText(this)),
+    : m_title(title), m_textFrame(new QGraphicsRectItem(this)),
+      m_textView(new ComposerText(m_textFrame)),
       m_ok(makeButton(QStringLiteral("ok_btn"), this, {kPanel.width() / 2 - 50, 330})),
       m_cancel(makeButton(QStringLiteral("cancle_btn"), this, {kPanel.width() / 2 + 50, 330})) {
-  m_textView->setPos(30, 53);
+  m_textFrame->setPen(Qt::NoPen);
+  m_textFrame->setPos(kTextOrigin);
+  m_textFrame->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
   m_textView->setTextWidth(kTextWidth);
   m_textView->setDefaultTextColor(QColor::fromRgbF(0.2, 0.2, 0.2));
   QFont font = m_textView->font();
@@ -72,6 +85,8 @@ SNSShareViewController::SNSShareViewController(const QString &text, const QImage
   m_textView->setTextInteractionFlags(Qt::TextEditorInteraction);
   connect(m_textView->document(), &QTextDocument::contentsChanged, this,
           &SNSShareViewController::textViewDidChange);
+  connect(m_textView->document(), &QTextDocument::cursorPositionChanged, this,
+          &SNSShareViewController::scrollToCursor);
   connect(m_ok, &QNButton::clicked, this, &SNSShareViewController::confirm);
   connect(m_cancel, &QNButton::clicked, this, &SNSShareViewController::cancel);
   setContentText(text);
@@ -89,11 +104,44 @@ void SNSShareViewController::setContentText(const QString &text) {
 void SNSShareViewController::textViewDidChange() {
   m_contentText = m_textView->toPlainText();
   update(kCount);
+  scrollToCursor();
 }
 
 void SNSShareViewController::setShareImage(const QImage &image) {
   m_shareImage = image;
+  m_textFrame->setRect(0, 0, kTextWidth, image.isNull() ? kTextHeight : kTextHeightWithPicture);
+  scrollToCursor();
   update();
+}
+
+QRectF SNSShareViewController::textViewFrame() const {
+  return m_textFrame->mapRectToParent(m_textFrame->rect());
+}
+
+// The text box shows its height of the text: it scrolls to keep the cursor's
+// line in view, and never further than the text goes.
+void SNSShareViewController::scrollToCursor() {
+  const qreal height = m_textFrame->rect().height();
+  const qreal textHeight = m_textView->boundingRect().height();
+  const QTextCursor cursor = m_textView->textCursor();
+  const QTextBlock block = cursor.block();
+  qreal top = 0;
+  qreal bottom = 0;
+  if (const QTextLayout *layout = block.layout()) {
+    const QTextLine line = layout->lineForTextPosition(cursor.positionInBlock());
+    const qreal blockTop = m_textView->document()->documentLayout()->blockBoundingRect(block).top();
+    if (line.isValid()) {
+      top = blockTop + line.y();
+      bottom = top + line.height();
+    }
+  }
+  qreal offset = -m_textView->y();
+  if (bottom - offset > height)
+    offset = bottom - height;
+  if (top < offset)
+    offset = top;
+  offset = qBound(0.0, offset, qMax(0.0, textHeight - height));
+  m_textView->setY(-offset);
 }
 
 void SNSShareViewController::show(QGraphicsScene *scene) {

@@ -14,7 +14,8 @@ class QGraphicsTextItem;
 class QNButton;
 
 // The composer panel (394 by 350 points) laid over the whole scene on a black
-// mask at 0.3: the title, the editable text, the picture when there is one,
+// mask at 0.3: the title, the editable text (a box 220 points high, 100 with a
+// picture, which then sits below it; the text scrolls inside), the picture,
 // the remaining count of 140 characters (red below zero), OK and cancel. OK
 // runs confirm(); cancel dismisses. The panel owns its mask and deletes itself
 // once dismissed. sendRequest() waits for the network's client to have read
@@ -40,6 +41,8 @@ public:
   int remainingCount() const { return kMaxLength - int(m_contentText.size()); }
 
   QGraphicsTextItem *textView() const { return m_textView; }
+  // The text box's visible rectangle in the panel.
+  QRectF textViewFrame() const;
   QNButton *okButton() const { return m_ok; }
   QNButton *cancelButton() const { return m_cancel; }
 
@@ -66,10 +69,12 @@ protected:
 
 private:
   void textViewDidChange();
+  void scrollToCursor();
 
   QString m_title;
   QString m_contentText;
   QImage m_shareImage;
+  QGraphicsRectItem *m_textFrame;
   QGraphicsTextItem *m_textView;
   QNButton *m_ok;
   QNButton *m_cancel;

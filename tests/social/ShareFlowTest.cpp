@@ -190,6 +190,54 @@ private Q_SLOTS:
     QVERIFY(service.requests().isEmpty());
   }
 
+  // With a picture the text box ends above it (100 points high, 220 without); a long text
+  // scrolls inside the box to the line being typed and never runs over the picture or the
+  // count below.
+  void composerTextMakesRoomForThePicture_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qreal>("height");
+    QTest::newRow("page picture") << 3 << 100.0;
+    QTest::newRow("no picture") << 2 << 220.0;
+  }
+  void composerTextMakesRoomForThePicture() {
+    QFETCH(int, row);
+    QFETCH(qreal, height);
+    FakeHttpServer service("{}");
+    Screen screen(service.address());
+    auto *composer = screen.tweetFromMenu(row);
+    QVERIFY(composer);
+    QCOMPARE(composer->textViewFrame(), QRectF(30, 53, 334, height));
+    QStringList lines;
+    for (int i = 0; i < 30; ++i)
+      lines.append(QStringLiteral("line %1").arg(i));
+    composer->setContentText(lines.join(QLatin1Char('\n')));
+    composer->textView()->setFocus();
+    QTextCursor end = composer->textView()->textCursor();
+    end.movePosition(QTextCursor::End);
+    composer->textView()->setTextCursor(end);
+    QTest::keyClick(screen.view.viewport(), Qt::Key_Return);
+    QTest::keyClicks(screen.view.viewport(), QStringLiteral("WWWWWWWW"));
+    QVERIFY(composer->contentText().endsWith(QStringLiteral("\nWWWWWWWW")));
+
+    // Dark text pixels (the panel drawn at twice its size) in a band of the box.
+    const QImage panel = imageFromView(composer);
+    QuillTest::keepSnapshot(panel, QStringLiteral("composer-long-text-%1").arg(row));
+    const auto textIn = [&panel](const QRectF &band) {
+      int dark = 0;
+      for (int x = int(2 * band.left()); x < int(2 * band.right()); ++x)
+        for (int y = int(2 * band.top()); y < int(2 * band.bottom()); ++y)
+          dark += qGray(panel.pixel(x, y)) < 110;
+      return dark;
+    };
+    const qreal bottom = 53 + height;
+    // The typed line is the box's last one: "WWWWWWWW" at its left, just above its end.
+    QVERIFY(textIn(QRectF(34, bottom - 22, 90, 20)) > 40);
+    // Nothing of the text below the box, beside the picture or over the count.
+    QCOMPARE(textIn(QRectF(130, bottom + 2, 230, 276 - bottom - 4)), 0);
+    screen.tap(composer->cancelButton());
+    screen.clock.advance(400);
+  }
+
   // Signed out: the request token, the authorisation page in the sign-in panel over the
   // composer, the user's allow sends it to the callback address, which is not loaded; the
   // access token, then the status with the page as JPEG "media[]"; the login is kept for the
