@@ -259,6 +259,7 @@ void NotePageController::itemClick(QNButton *button) {
   case kShareTag: {
     auto *menu = new ShareController;
     menu->setPageView(m_pageView);
+    menu->setNoteBook(m_book, [this] { return savePage(); });
     showPanel(menu);
     break;
   }

@@ -6,35 +6,23 @@
 #include "common/ExcerptNotifications.h"
 #include "common/Localization.h"
 #include "common/NotificationCenter.h"
-#include "common/QNAlertView.h"
 #include "common/SceneWidgetOverlay.h"
 #include "common/ViewHelpers.h"
-#include "media/MediaFolder.h"
-#include "media/PictureAlbum.h"
+#include "media/PictureAlbumSaver.h"
 #include "sketch/NoteBookToolDelegate.h"
 #include "social/ShareText.h"
 #include "social/TwitterShareViewController.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QLineF>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 namespace {
 // Above the drawer, below widgets flying in.
 constexpr qreal kMaskZ = 1500;
 // imageFromView's scale.
 constexpr qreal kPictureScale = 2;
-
-// Saves run one after another, so two saves never pick the same new name.
-QThreadPool &savingPool() {
-  static QThreadPool pool;
-  pool.setMaxThreadCount(1);
-  return pool;
-}
 } // namespace
 
 ScreenShotTool *ScreenShotTool::sharedScreenShotTool() {
@@ -233,15 +221,7 @@ void ScreenShotTool::store() {
   const QImage picture = getSelectedImage();
   if (picture.isNull())
     return;
-  const QString folder = MediaFolder(MediaFolder::Kind::Pictures).folder();
-  QtConcurrent::run(&savingPool(), [picture, folder] {
-    return PictureAlbum::save(picture, folder);
-  }).then(qApp, [](const QString &path) {
-    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                localizedString(path.isEmpty() ? QStringLiteral("PICTURE NOT SAVED")
-                                                               : QStringLiteral("SAVED")),
-                                QNAlertTypeNotice);
-  });
+  PictureAlbumSaver::saveWithNotice(picture);
   showMenu();
 }
 

@@ -6,19 +6,41 @@
 #include "QNTwitterEngine.h"
 #include "ShareText.h"
 #include "TwitterShareViewController.h"
+#include "common/DiagnosticLog.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
 #include "common/ViewHelpers.h"
+#include "media/PictureAlbumSaver.h"
+#include "pdf/PageExport.h"
 #include "sketch/PopoverItem.h"
+#include "store/NoteBook.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QtConcurrent>
 
 namespace {
 constexpr qreal kSideInset = 10;
 constexpr qreal kTopInset = 20;
+
+ShareController::PdfPathChooser g_pdfPathChooser;
+
+QString choosePdfPath(const QString &suggested) {
+  if (g_pdfPathChooser)
+    return g_pdfPathChooser(suggested);
+  return QFileDialog::getSaveFileName(nullptr, localizedString(QStringLiteral("Export PDF")),
+                                      suggested, QStringLiteral("PDF (*.pdf)"));
+}
+
+void notice(const char *key) {
+  QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
+                              localizedString(QLatin1String(key)), QNAlertTypeNotice);
+}
 } // namespace
 
 ShareController::ShareController(QGraphicsItem *parent) : QGraphicsObject(parent) {
@@ -46,10 +68,49 @@ ShareController::ShareController(QGraphicsItem *parent) : QGraphicsObject(parent
   entry("Share Current Page On Facebook", [this, compose] {
     compose(new FBShareViewController(ShareText::longPost(), pagePicture()));
   });
+  entry("Save as picture", [this] { PictureAlbumSaver::saveWithNotice(pagePicture()); });
+  entry("Export PDF", [this] { exportPdf(); });
   entry("Sign Out Of Twitter",
         [] { signOut(new QNTwitterEngine(SocialSettings::fromDefaults())); });
   entry("Sign Out Of Facebook",
         [] { signOut(new QNFacebookEngine(SocialSettings::fromDefaults())); });
+}
+
+void ShareController::setNoteBook(std::shared_ptr<NoteBook> book, std::function<bool()> storePage) {
+  m_book = book;
+  m_storePage = std::move(storePage);
+}
+
+void ShareController::setPdfPathChooser(PdfPathChooser chooser) {
+  g_pdfPathChooser = std::move(chooser);
+}
+
+void ShareController::exportPdf() {
+  const std::shared_ptr<NoteBook> book = m_book.lock();
+  if (!book)
+    return;
+  const QString path = choosePdfPath(QDir::home().filePath(book->name() + QStringLiteral(".pdf")));
+  if (path.isEmpty())
+    return;
+  if (m_storePage && !m_storePage()) {
+    notice("PDF NOT EXPORTED");
+    return;
+  }
+  QList<int> pages;
+  for (int i = 0; i < book->pageCount(); ++i)
+    pages.append(i);
+  // The worker reads its own copy of the notebook from disk.
+  QtConcurrent::run([record = book->infoDictionary(), pages, path] {
+    NoteBook copy(record);
+    QString error;
+    if (PageExport::write(copy, pages, PageExport::Format::Pdf, path, &error))
+      return QString();
+    return error.isEmpty() ? path : error;
+  }).then(qApp, [](const QString &error) {
+    if (!error.isEmpty())
+      QUILL_LOG_ERROR("PDF export failed", "file", 0, error);
+    notice(error.isEmpty() ? "PDF EXPORTED" : "PDF NOT EXPORTED");
+  });
 }
 
 template <typename Engine> void ShareController::signOut(Engine *engine) {
@@ -60,9 +121,7 @@ template <typename Engine> void ShareController::signOut(Engine *engine) {
       [engine] {
         engine->logOut([engine] {
           engine->deleteLater();
-          QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                      localizedString(QStringLiteral("Signed Out")),
-                                      QNAlertTypeNotice);
+          notice("Signed Out");
         });
       },
       Qt::SingleShotConnection);

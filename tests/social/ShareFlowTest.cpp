@@ -62,7 +62,7 @@ struct Screen : OwnHome, EditorScreen {
     clock.advance(500);
     ShareController *menu = shown<ShareController>();
     QVERIFY(menu);
-    QCOMPARE(menu->sources().size(), 8);
+    QCOMPARE(menu->sources().size(), 10);
     input.click(menu->mapToScene(menu->rowRect(row).center()));
     clock.advance(600);
   }
@@ -320,7 +320,7 @@ private Q_SLOTS:
     ShareController *menu = screen.shown<ShareController>();
     QVERIFY(menu);
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    screen.input.click(menu->mapToScene(menu->rowRect(6).center())); // "Sign Out Of Twitter"
+    screen.input.click(menu->mapToScene(menu->rowRect(8).center())); // "Sign Out Of Twitter"
     QVERIFY(QTest::qWaitFor([&] { return alertSays(QStringLiteral("Signed Out")); }));
     QFile stored(CredentialFile::path());
     QVERIFY(stored.open(QIODevice::ReadOnly));
