@@ -1,5 +1,6 @@
 #include "PageExport.h"
 
+#include "InkLayer.h"
 #include "PagePainter.h"
 #include "common/AtomicFile.h"
 #include "store/NoteBook.h"
@@ -9,8 +10,13 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QtConcurrent>
+#include <deque>
 
 namespace {
+// How many pages' handwriting is read ahead of the page being written.
+constexpr size_t kInkAhead = 3;
+
 bool fail(QString *error, const QString &message) {
   if (error)
     *error = message;
@@ -42,10 +48,20 @@ QByteArray pdfPages(PagePainter &painter, const std::vector<std::unique_ptr<Note
   writer.setPageLayout(QPageLayout(QPageSize(PagePainter::pageSize, QPageSize::Point),
                                    QPageLayout::Portrait, QMarginsF()));
   QPainter drawing(&writer);
+  // Decoding a page's sketch costs about as much as the writer's encoding of
+  // its ink: the pool reads the next pages' while this thread writes.
+  std::deque<QFuture<InkLayer>> ahead;
+  size_t asked = 0;
   for (size_t i = 0; i < pages.size(); ++i) {
+    for (; asked < pages.size() && asked < i + kInkAhead; ++asked) {
+      ahead.push_back(QtConcurrent::run([path = pages[asked]->sketchImagePath()] {
+        return InkLayer::read(path, PagePainter::layerSize);
+      }));
+    }
     if (i > 0)
       writer.newPage();
-    painter.paint(drawing, *pages[i], PageExport::kScale);
+    painter.paint(drawing, *pages[i], PageExport::kScale, ahead.front().result());
+    ahead.pop_front();
   }
   drawing.end();
   return data;

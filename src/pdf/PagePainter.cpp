@@ -1,5 +1,6 @@
 #include "PagePainter.h"
 
+#include "InkLayer.h"
 #include "PdfFile.h"
 #include "store/NoteBook.h"
 #include "store/NotePage.h"
@@ -103,6 +104,10 @@ void PagePainter::paintBackground(QPainter &painter, NotePage &page, qreal scale
 }
 
 void PagePainter::paint(QPainter &painter, NotePage &page, qreal scale) {
+  paint(painter, page, scale, InkLayer::fromSketch(page.sketchImage(), layerSize));
+}
+
+void PagePainter::paint(QPainter &painter, NotePage &page, qreal scale, const InkLayer &ink) {
   painter.fillRect(QRectF(QPointF(0, 0), pageSize), Qt::white);
   if (!page.book())
     return;
@@ -116,8 +121,7 @@ void PagePainter::paint(QPainter &painter, NotePage &page, qreal scale) {
     else if (const auto *box = dynamic_cast<const TextWidgetData *>(record.get()))
       paintText(painter, *box, folder);
   }
-  const QImage sketch = page.sketchImage();
-  if (!sketch.isNull())
-    painter.drawImage(QRectF(QPointF(0, 0), layerSize), sketch);
+  if (!ink.picture.isNull())
+    painter.drawImage(ink.frame, ink.picture);
   painter.restore();
 }

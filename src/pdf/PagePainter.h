@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+struct InkLayer;
 class NotePage;
 class PdfFile;
 class QPainter;
@@ -29,6 +30,8 @@ public:
 
   // scale: device pixels per point of the pictures drawn (backgrounds rendered from a PDF).
   void paint(QPainter &painter, NotePage &page, qreal scale);
+  // The same with the page's handwriting already read (InkLayer::read of its sketch file).
+  void paint(QPainter &painter, NotePage &page, qreal scale, const InkLayer &ink);
 
   PagePainter(const PagePainter &) = delete;
   PagePainter &operator=(const PagePainter &) = delete;

@@ -7,6 +7,7 @@
 #include "store/NotePage.h"
 #include "store/TextWidgetData.h"
 
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
@@ -15,6 +16,12 @@
 namespace {
 QString withoutSpace(QString text) {
   return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// Whether two colours differ by at most what JPEG leaves on flat areas.
+bool alike(const QColor &a, const QColor &b) {
+  return qAbs(a.red() - b.red()) <= 24 && qAbs(a.green() - b.green()) <= 24 &&
+         qAbs(a.blue() - b.blue()) <= 24;
 }
 } // namespace
 
@@ -52,6 +59,55 @@ private Q_SLOTS:
       }
       QVERIFY(i > 0 || boxes > 0);
     }
+  }
+
+  // A handwritten page reads in the PDF as in the PNG: the ink where it was
+  // drawn (only the inked part of the sketch is embedded) over the paper.
+  void pdfShowsTheInkWhereThePngDoes() {
+    PdfFixture fixture;
+    NoteBookManager &manager = NoteBookManager::sharedNoteBookManager();
+    auto book = std::make_shared<NoteBook>(manager.newNoteBookIdentifier());
+    QVERIFY(manager.addNoteBook(book));
+    QStringList identifiers;
+    for (const QRect &ink : {QRect(601, 803, 200, 40), QRect()}) {
+      NotePage page(book.get(), book->newPageIdentifier());
+      QImage sketch((NotePage::sketchLayerSize * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+      sketch.fill(Qt::transparent);
+      QPainter(&sketch).fillRect(ink, QColor(200, 30, 30));
+      page.setSketchImage(sketch);
+      page.setSketched(true);
+      page.setPageEdited(true);
+      QVERIFY(page.save());
+      identifiers.append(page.identifier());
+    }
+    QVERIFY(book->addPages(identifiers));
+    QString error;
+    QVERIFY2(
+        PageExport::write(*book, {0, 1}, PageExport::Format::Pdf, fixture.path("ink.pdf"), &error),
+        qPrintable(error));
+    QVERIFY2(
+        PageExport::write(*book, {0, 1}, PageExport::Format::Png, fixture.path("ink.png"), &error),
+        qPrintable(error));
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fixture.path("ink.pdf")), QPdfDocument::Error::None);
+    for (int page = 0; page < 2; ++page) {
+      const QImage shown =
+          pdf.render(page, QSize(1514, 1900)).convertToFormat(QImage::Format_RGB32);
+      const QImage png(fixture.path(QStringLiteral("ink-%1.png").arg(page + 1)));
+      QuillTest::keepSnapshot(shown, QStringLiteral("export_ink_pdf_%1").arg(page + 1));
+      for (const QPoint probe :
+           {QPoint(700, 823), QPoint(612, 810), QPoint(790, 836), QPoint(590, 823),
+            QPoint(812, 823), QPoint(700, 795), QPoint(700, 852), QPoint(200, 300)}) {
+        QVERIFY2(
+            alike(shown.pixelColor(probe), png.pixelColor(probe)),
+            qPrintable(QStringLiteral("page %1 at %2,%3: %4 in the PDF, %5 in the PNG")
+                           .arg(page + 1)
+                           .arg(probe.x())
+                           .arg(probe.y())
+                           .arg(shown.pixelColor(probe).name(), png.pixelColor(probe).name())));
+      }
+    }
+    QCOMPARE(QImage(fixture.path("ink-1.png")).pixelColor(700, 823), QColor(200, 30, 30));
   }
 
   void pngIsOneFilePerPage() {
