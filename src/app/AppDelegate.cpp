@@ -14,7 +14,10 @@
 #include "shell/UserDefaults.h"
 
 #include "pdf/PdfImport.h"
+#include "excerpt/ExcerptSources.h"
 #include "shelf/MyNotesViewController.h"
+#include "social/SocialSettings.h"
+#include "social/WeiboExcerptSource.h"
 #include "store/NoteBookManager.h"
 #include "store/PageRecovery.h"
 #include "store/StoredDictionary.h"
@@ -79,6 +82,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   // the run is mirrored; stays null while "Sync" is off.
   QuillSyncManager::sharedQuillSyncManager();
   recoverPages();
+  if (SocialSettings::fromDefaults().weiboReader)
+    addExcerptSource(weiboExcerptSource());
 
   UsageAnalytics &analytics = UsageAnalytics::shared();
   analytics.setLogFile(libraryPathWithName(QStringLiteral("Caches/analytics.jsonl")));

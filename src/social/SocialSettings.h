@@ -20,8 +20,9 @@ struct SocialSettings {
   QString facebookAppId{QStringLiteral("184736251093847")};
   QUrl weiboAPIHost{QStringLiteral("https://api.weibo.com")};   // "weiboAPIHost", the "/2/" calls
   QUrl weiboOAuthHost{QStringLiteral("https://api.weibo.com")}; // "weiboOAuthHost", "/oauth2/"
-  QString weiboRedirectURI{QStringLiteral("http://")};          // "weiboRedirectURI"
-  QString weiboAppKey{QStringLiteral("2718281828")};            // "weiboAppKey"
+  // "weiboRedirectURI", never loaded: the sign-in page stops at it and takes the code from it.
+  QString weiboRedirectURI{QStringLiteral("https://quill-notes.example/weibo/success")};
+  QString weiboAppKey{QStringLiteral("2718281828")};                          // "weiboAppKey"
   QString weiboAppSecret{QStringLiteral("9e3779b97f4a7c15f39cc0605cedc834")}; // "weiboAppSecret"
   // "WeiboReader": the excerpt drawer lists the Weibo reader (off unless set true).
   bool weiboReader = false;

@@ -135,7 +135,8 @@ private Q_SLOTS:
     settings.weiboAppKey = QStringLiteral("1234567890");
     QCOMPARE(engine()->authorizeURL().toString(QUrl::FullyEncoded),
              QStringLiteral("http://127.0.0.1:9/oauth2/authorize?client_id=1234567890&"
-                            "response_type=code&redirect_uri=http%3A%2F%2F&display=mobile"));
+                            "response_type=code&redirect_uri=https%3A%2F%2Fquill-notes.example%"
+                            "2Fweibo%2Fsuccess&display=mobile"));
     QCOMPARE(QNWeiboEngine::authorizeCode(QUrl("http://?code=ab%2Bc&state=1")), "ab+c");
     QCOMPARE(QNWeiboEngine::authorizeCode(QUrl("http://x/qrcode=1?response_type=code")), "");
   }
@@ -159,9 +160,9 @@ private Q_SLOTS:
     const FakeHttpServer::Request sent = oauth.requests().value(0);
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(sent.target, QByteArray("/oauth2/access_token"));
-    QCOMPARE(sent.body,
-             QByteArray("client_id=1234567890&client_secret=s3cret&grant_type="
-                        "authorization_code&redirect_uri=http%3A%2F%2F&code=the%20code"));
+    QCOMPARE(sent.body, QByteArray("client_id=1234567890&client_secret=s3cret&grant_type="
+                                   "authorization_code&redirect_uri=https%3A%2F%2Fquill-notes."
+                                   "example%2Fweibo%2Fsuccess&code=the%20code"));
     QCOMPARE(delegate.heard, QStringList{"login"});
     QVERIFY(client->isLogined());
     QCOMPARE(client->userID(), QStringLiteral("1234567890123"));

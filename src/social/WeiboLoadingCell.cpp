@@ -1,0 +1,26 @@
+#include "WeiboLoadingCell.h"
+
+#include "common/QNActivityIndicator.h"
+
+#include <QPainter>
+
+WeiboLoadingCell::WeiboLoadingCell(QGraphicsItem *parent)
+    : QGraphicsWidget(parent), m_indicator(new QNActivityIndicator(this)) {
+  m_indicator->setColor(Qt::gray);
+  resize(420, kHeight);
+  m_indicator->startAnimating();
+}
+
+void WeiboLoadingCell::resizeEvent(QGraphicsSceneResizeEvent *event) {
+  QGraphicsWidget::resizeEvent(event);
+  m_indicator->setCenter(rect().center());
+}
+
+void WeiboLoadingCell::showEvent(QShowEvent *event) {
+  QGraphicsWidget::showEvent(event);
+  m_indicator->startAnimating();
+}
+
+void WeiboLoadingCell::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
+  painter->fillRect(rect(), Qt::white);
+}

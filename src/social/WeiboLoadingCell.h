@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QGraphicsWidget>
+
+class QNActivityIndicator;
+
+// The row at the end of a Weibo list while more can be loaded: a grey
+// spinner in its middle, turning whenever the row is shown. Main thread.
+class WeiboLoadingCell : public QGraphicsWidget {
+  Q_OBJECT
+public:
+  static constexpr qreal kHeight = 40;
+  static inline const QString kIdentifier = QStringLiteral("loadingCellIdentifier");
+
+  explicit WeiboLoadingCell(QGraphicsItem *parent = nullptr);
+
+  QNActivityIndicator *indicator() const { return m_indicator; }
+  void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+protected:
+  void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
+  QNActivityIndicator *m_indicator;
+};

@@ -1,0 +1,424 @@
+#include "DrawerWindow.h"
+#include "FakeHttpServer.h"
+#include "QuillTest.h"
+#include "WeiboTestLogin.h"
+
+#include "common/FolderPaths.h"
+#include "common/ImageCacheManager.h"
+#include "common/ImageLoadView.h"
+#include "common/Localization.h"
+#include "common/QNAlertCenter.h"
+#include "common/QNAlertView.h"
+#include "common/QNButton.h"
+#include "common/ViewHelpers.h"
+#include "excerpt/ExcerptSources.h"
+#include "social/AttributedLabel.h"
+#include "social/SignInPanel.h"
+#include "social/SinaWeiboDetailViewController.h"
+#include "social/SinaWeiboViewController.h"
+#include "social/TimelineTableView.h"
+#include "social/WeiboCommentCell.h"
+#include "social/WeiboContentView.h"
+#include "social/WeiboDetail.h"
+#include "social/WeiboExcerptSource.h"
+#include "social/WeiboLoginViewController.h"
+#include "social/WeiboPosts.h"
+#include "social/WeiboPreViewCell.h"
+#include "social/WeiboTimeline.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGraphicsSimpleTextItem>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <QWebEngineView>
+
+namespace {
+const QByteArray kTimeline = "/2/statuses/friends_timeline.json";
+const QByteArray kComments = "/2/comments/show.json";
+
+QVariantList fixture(const char *name, const char *key, const QString &host) {
+  QFile file(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
+  if (!file.open(QIODevice::ReadOnly))
+    qFatal("no fixture %s", name);
+  const QByteArray text = file.readAll().replace("FAKE_HOST", host.toUtf8());
+  return QJsonDocument::fromJson(text).object().value(QLatin1String(key)).toArray().toVariantList();
+}
+
+QByteArray answer(const char *key, const QVariantList &list) {
+  return QJsonDocument(QJsonObject{{QLatin1String(key), QJsonArray::fromVariantList(list)}})
+      .toJson();
+}
+
+QString param(const FakeHttpServer::Request &request, const QString &name) {
+  const QByteArray target = request.target;
+  return QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1)))
+      .queryItemValue(name, QUrl::FullyDecoded);
+}
+
+FakeHttpServer::Request lastCall(const FakeHttpServer &service, const QByteArray &path) {
+  const auto &requests = service.requests();
+  for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+    if (it->target.split('?').first() == path)
+      return *it;
+  }
+  return {};
+}
+
+QList<qint64> shownIDs(const WeiboTimeline &timeline) {
+  QList<qint64> ids;
+  for (const QVariant &post : timeline.timeLines())
+    ids.append(WeiboPosts::idOf(post));
+  return ids;
+}
+
+bool noticeShown(const QString &key) {
+  for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts()) {
+    if (alert->tip() == localizedString(key))
+      return true;
+  }
+  return false;
+}
+} // namespace
+
+// The Weibo reader in the excerpt drawer as a person uses it, against a fake Weibo on
+// 127.0.0.1 answering from fixtures: the source that "WeiboReader" adds, the timeline's
+// first load, scrolling to older posts and its end, pulling to refresh, the filter bar,
+// bad answers, the detail page with its comments, and signing out and in again.
+class WeiboReaderTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<QTemporaryDir> home;
+  std::unique_ptr<FakeHttpServer> service;
+  std::unique_ptr<DrawerWindow> window;
+  std::unique_ptr<QNWeiboEngine> login;
+  QVariantList posts;
+
+  // The drawer with the Weibo source picked and its page showing the first batch.
+  SinaWeiboViewController *openReader() {
+    // The reader alone, so that no browser is made.
+    window = std::make_unique<DrawerWindow>(QList<GrabSource>{excerptSources().value(1)});
+    QNAlertCenter::sharedQNAlertCenter().setScene(&window->scene);
+    window->animations.advance(1000);
+    auto *page = qobject_cast<SinaWeiboViewController *>(window->drawer->frontViewController());
+    if (!page || !QTest::qWaitFor([&] { return !page->timeline()->timeLines().isEmpty(); }, 10000))
+      return nullptr;
+    settle(page);
+    return page;
+  }
+
+  // Every avatar and picture of the fixture as a small PNG.
+  void servePictures() {
+    QFile file(QStringLiteral(QUILL_TEST_DATA_DIR "/weibo_timeline.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression address(QStringLiteral("FAKE_HOST(/[^\"]+)"));
+    int shade = 0;
+    for (const QRegularExpressionMatch &match : address.globalMatch(text)) {
+      QImage picture(60, 60, QImage::Format_RGB32);
+      picture.fill(QColor::fromHsv((shade++ * 47) % 360, 120, 220));
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      picture.save(&buffer, "PNG");
+      service->answerPath(match.captured(1).toUtf8(), png, 200, "image/png");
+    }
+  }
+
+  void settle(SinaWeiboViewController *page) {
+    QVERIFY(QTest::qWaitFor([&] { return !page->loading(); }, 10000));
+    window->animations.advance(1000);
+    QCoreApplication::processEvents();
+  }
+
+  // A finger drag on the table from its lower to its upper part (up) or the other way.
+  static void dragTable(DrawerWindow &window, TimelineTableView *table, bool up) {
+    const QRectF area = table->mapRectToScene(table->rect());
+    const QPointF low(area.center().x(), area.bottom() - 60);
+    const QPointF high(area.center().x(), area.top() + 60);
+    if (up)
+      window.input.drag(low, high, 8);
+    else
+      window.input.drag(QPointF(area.center().x(), area.top() + 20),
+                        QPointF(area.center().x(), area.top() + 320), 10);
+    window.animations.advance(1000);
+    QCoreApplication::processEvents();
+  }
+
+  QRectF sceneRectOfRow(SinaWeiboViewController *page, int row) {
+    TimelineTableView *table = page->weiboListTableView();
+    return table->mapRectToScene(table->rectForRow(row));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    // WebEngine says once per run, as its first page shows, how it draws (in software here).
+    FakeHttpServer page("<html><body>first</body></html>");
+    QGraphicsScene scene(0, 0, 768, 1024);
+    QGraphicsView view(&scene);
+    view.show();
+    SignInPanel *panel = SignInPanel::start(
+        &scene, page.address(), QUrl(QStringLiteral("https://cb.example/callback")),
+        [](const QUrl &) { return false; }, [](bool) {});
+    QSignalSpy loaded(panel, &SignInPanel::loadFinished);
+    QVERIFY(loaded.wait(10000));
+    delete panel;
+  }
+
+  void init() {
+    QuillTest::failOnUnexpectedWarnings();
+    home = std::make_unique<QTemporaryDir>();
+    setHomeFolder(home->path());
+    setResourceFolder(QUILL_RESOURCE_DIR);
+    service = std::make_unique<FakeHttpServer>(QByteArray("{}"));
+    posts = fixture("weibo_timeline.json", "statuses", service->address().toString());
+    servePictures();
+    QDir().mkpath(libraryPathWithName(QStringLiteral("Preferences")));
+    QSettings ini(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
+                  QSettings::IniFormat);
+    ini.setValue("WeiboReader", true);
+    ini.setValue("weiboAPIHost", service->address().toString());
+    ini.setValue("weiboOAuthHost", service->address().toString());
+    ini.sync();
+    // Logged in as the app would find it: the login stored by an earlier run.
+    login = WeiboTestLogin::loggedIn(SocialSettings::fromDefaults());
+    QVERIFY(QTest::qWaitFor(
+        [] { return WeiboTestLogin::engine(SocialSettings::fromDefaults())->isLogined(); }, 5000));
+    static bool added = false;
+    QVERIFY(SocialSettings::fromDefaults().weiboReader);
+    if (!added)
+      addExcerptSource(weiboExcerptSource());
+    added = true;
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+  }
+  void cleanup() {
+    window.reset();
+    login.reset();
+    // Pictures still on their way are let in before their server goes.
+    ImageCacheManager *pictures = ImageCacheManager::sharedImageCacheManager();
+    QVERIFY(QTest::qWaitFor([&] {
+      return pictures->runningDownloadCount() == 0 && pictures->waitingDownloadCount() == 0;
+    }));
+    service.reset();
+    home.reset();
+  }
+
+  // First load, older posts at the bottom until the end, and a pull for newer ones on top,
+  // never twice the same post.
+  void timeline() {
+    service->answerPath(kTimeline, answer("statuses", posts.mid(4, 20)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    QCOMPARE(excerptSources().size(), 2);
+    QCOMPARE(window->list->sources().at(0).title, localizedString("Weibo"));
+    QCOMPARE(shownIDs(*page->timeline()).size(), 20);
+    QCOMPARE(param(lastCall(*service, kTimeline), "max_id"), "0");
+    auto *first = qobject_cast<WeiboPreViewCell *>(page->weiboListTableView()->visibleCells()[0]);
+    QVERIFY(first);
+    QCOMPARE(first->weiboContentLabel()->text().text, posts.at(4).toMap().value("text"));
+    QuillTest::keepSnapshot(imageFromView(page), "weibo_timeline");
+
+    // Dragging up to the end loads what comes below the oldest post.
+    service->answerPath(kTimeline, answer("statuses", posts.mid(24)));
+    TimelineTableView *table = page->weiboListTableView();
+    for (int i = 0; i < 12 && page->timeline()->timeLines().size() == 20; ++i) {
+      dragTable(*window, table, true);
+    }
+    settle(page);
+    QCOMPARE(param(lastCall(*service, kTimeline), "max_id"),
+             QString::number(WeiboPosts::idOf(posts.at(23)) - 1));
+    QCOMPARE(shownIDs(*page->timeline()).size(), 32);
+
+    service->answerPath(kTimeline, answer("statuses", {}));
+    for (int i = 0; i < 12 && !page->timeline()->atEnd(); ++i) {
+      dragTable(*window, table, true);
+    }
+    settle(page);
+    QVERIFY(page->timeline()->atEnd());
+    const int calls = service->requests().size();
+    dragTable(*window, table, true);
+    settle(page);
+    QCOMPARE(service->requests().size(), calls);
+
+    // Back at the top, a pull brings the newer posts.
+    table->setContentOffset(0);
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 6)));
+    dragTable(*window, table, false);
+    QVERIFY(QTest::qWaitFor([&] { return page->timeline()->timeLines().size() == 36; }, 10000));
+    settle(page);
+    QCOMPARE(param(lastCall(*service, kTimeline), "since_id"),
+             QString::number(WeiboPosts::idOf(posts.at(4))));
+    QList<qint64> expected;
+    for (const QVariant &post : posts)
+      expected << WeiboPosts::idOf(post);
+    QCOMPARE(shownIDs(*page->timeline()), expected);
+  }
+
+  // Each filter button loads its own timeline from the start.
+  void filterBar_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("feature");
+    QTest::newRow("first-hand") << 1 << kTimeline << "1";
+    QTest::newRow("pictures") << 2 << kTimeline << "2";
+    QTest::newRow("video") << 3 << kTimeline << "3";
+    QTest::newRow("music") << 4 << kTimeline << "4";
+    QTest::newRow("mentions") << 5 << QByteArray("/2/statuses/mentions.json") << QString();
+  }
+  void filterBar() {
+    QFETCH(int, index);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, feature);
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 12)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    const int calls = service->requests().size();
+    window->input.click(
+        page->filterButton(0)->mapToScene(page->filterButton(0)->boundingRect().center()));
+    settle(page);
+    QCOMPARE(service->requests().size(), calls);
+
+    service->answerPath(path, answer("statuses", posts.mid(30, 2)));
+    QNButton *button = page->filterButton(index);
+    window->input.click(button->mapToScene(button->boundingRect().center()));
+    QVERIFY(QTest::qWaitFor([&] { return page->timeline()->timeLines().size() == 2; }, 10000));
+    const FakeHttpServer::Request sent = lastCall(*service, path);
+    QCOMPARE(param(sent, "feature"), feature);
+    QCOMPARE(param(sent, "since_id"), "0");
+    QCOMPARE(param(sent, "max_id"), "0");
+    QCOMPARE(param(sent, "access_token"), "tok en");
+  }
+
+  // A bad answer shows the failed-load notice and keeps every row; rows with missing parts
+  // show what they have, and texts with markup characters are shown as written.
+  void badAnswers() {
+    service->answerPath("/missing/404.png", "not here", 404, "text/plain");
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 15)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    for (const auto &[body, status] : QList<std::pair<QByteArray, int>>{
+             {"<html>busy</html>", 500}, {R"({"error_code":10022})", 429}, {"{\"st", 200}}) {
+      service->answerPath(kTimeline, body, status);
+      page->weiboListTableView()->setContentOffset(0);
+      dragTable(*window, page->weiboListTableView(), false);
+      QVERIFY(QTest::qWaitFor([&] { return noticeShown("NetWork Fail"); }, 10000));
+      settle(page);
+      QCOMPARE(page->timeline()->timeLines().size(), 15);
+      window->animations.advance(3000);
+    }
+    TimelineTableView *table = page->weiboListTableView();
+    table->setContentOffset(table->rectForRow(3).top() + table->contentOffset());
+    const auto cells = table->visibleCells();
+    for (QGraphicsWidget *shown : cells) {
+      auto *cell = qobject_cast<WeiboPreViewCell *>(shown);
+      if (!cell)
+        continue;
+      const QString text = cell->weiboContentLabel()->text().text;
+      if (text.contains("<script>"))
+        QCOMPARE(text, QStringLiteral("<b>Not bold</b> & <script>alert(1)</script> stays text"));
+    }
+    // Row 7 has no user: no name, but its text.
+    auto *noUser = qobject_cast<WeiboPreViewCell *>(cells.value(7));
+    QVERIFY(noUser);
+    QVERIFY(noUser->userNickLabel()->text().isEmpty());
+    QVERIFY(!noUser->weiboContentLabel()->text().text.isEmpty());
+
+    // The row whose picture is missing shows its text and an empty picture.
+    QuillTest::expectLogLine("remote picture not fetched");
+    table->setContentOffset(table->rectForRow(11).top() + table->contentOffset());
+    auto *missing = qobject_cast<WeiboPreViewCell *>(table->visibleCells().value(11));
+    QVERIFY(missing);
+    ImageCacheManager *pictures = ImageCacheManager::sharedImageCacheManager();
+    QVERIFY(QTest::qWaitFor([&] {
+      return pictures->runningDownloadCount() == 0 && pictures->waitingDownloadCount() == 0;
+    }));
+    QVERIFY(missing->imageView()->image().isNull());
+    QVERIFY(!missing->weiboContentLabel()->text().text.isEmpty());
+    QuillTest::keepSnapshot(imageFromView(page), "weibo_missing_parts");
+  }
+
+  // A tap on a post opens its detail with the counts and comments; the first 50 come with
+  // a loading row, and scrolling to it loads the rest below them.
+  void detail() {
+    const QVariantList comments =
+        fixture("weibo_comments.json", "comments", service->address().toString());
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 12)));
+    service->answerPath(kComments, answer("comments", comments.mid(0, 50)));
+    service->answerPath("/2/statuses/count.json", R"([{"reposts":77,"comments":88}])");
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    window->input.click(sceneRectOfRow(page, 1).center() + QPointF(-100, 0));
+    window->animations.advance(1000);
+    auto *detail =
+        qobject_cast<SinaWeiboDetailViewController *>(window->drawer->frontViewController());
+    QVERIFY(detail);
+    QVERIFY(QTest::qWaitFor([&] { return detail->detail()->comments().size() == 50; }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return detail->contentView()->repostCountLabel()->text() == "77"; }, 10000));
+    QCOMPARE(detail->contentView()->commentLabel()->text(), "88");
+    QCOMPARE(detail->detail()->content().value("id"), posts.at(1).toMap().value("id"));
+    QCOMPARE(param(lastCall(*service, kComments), "id"),
+             QString::number(WeiboPosts::idOf(posts.at(1))));
+    window->animations.advance(1000);
+    QCoreApplication::processEvents();
+    QuillTest::keepSnapshot(imageFromView(detail), "weibo_detail");
+
+    service->answerPath(kComments, answer("comments", comments.mid(50)));
+    for (int i = 0; i < 20 && detail->detail()->comments().size() == 50; ++i) {
+      dragTable(*window, detail->commentListView(), true);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return detail->detail()->comments().size() == 60; }, 10000));
+    QCOMPARE(param(lastCall(*service, kComments), "max_id"),
+             QString::number(WeiboPosts::idOf(comments.at(49)) - 1));
+    QVERIFY(detail->detail()->atEnd());
+
+    detail->close();
+    window->animations.advance(1000);
+    QCOMPARE(window->drawer->frontViewController(), page);
+  }
+
+  // Signing out puts the login page in front of the timeline; Weibo's page over the scene
+  // redirecting with a code signs in again and a new timeline page opens.
+  void signOutAndIn() {
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 3)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    QNButton *signOut = page->filterButton(SinaWeiboViewController::kSignOut);
+    window->input.click(signOut->mapToScene(signOut->boundingRect().center()));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return qobject_cast<WeiboLoginViewController *>(window->drawer->frontViewController());
+        },
+        5000));
+    auto *login = qobject_cast<WeiboLoginViewController *>(window->drawer->frontViewController());
+    window->animations.advance(1000);
+    QVERIFY(!page->weiboEngine()->isLogined());
+    QCOMPARE(page->timeline()->timeLines().size(), 3);
+    QVERIFY(window->drawer->controllers().contains(page));
+    QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
+
+    service->answerPath("/oauth2/access_token",
+                        R"({"access_token":"new","uid":"42","expires_in":3600})");
+    login->signInPanel()->webView()->load(
+        QUrl(QStringLiteral("https://quill-notes.example/weibo/success?code=fresh")));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          auto *front = window->drawer->frontViewController();
+          return front != page && qobject_cast<SinaWeiboViewController *>(front);
+        },
+        10000));
+    QCOMPARE(lastCall(*service, "/oauth2/access_token").body.contains("code=fresh"), true);
+    auto *again = qobject_cast<SinaWeiboViewController *>(window->drawer->frontViewController());
+    QVERIFY(QTest::qWaitFor([&] { return again->timeline()->timeLines().size() == 3; }, 10000));
+    QCOMPARE(param(lastCall(*service, kTimeline), "access_token"), "new");
+  }
+};
+
+QUILL_TEST(WeiboReaderTest)
+#include "WeiboReaderTest.moc"
