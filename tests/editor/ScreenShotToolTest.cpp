@@ -171,6 +171,10 @@ private Q_SLOTS:
     shot.tapMenu("SAVE");
     QTRY_COMPARE(folder.entryList({"*.png"}, QDir::Files).size(), 2);
     QVERIFY(QFile::exists(folder.filePath(saved.first())));
+    // The notice follows the file; let it come and go so it cannot land in the next test.
+    QTRY_COMPARE(onlyAlertText(), localizedString("SAVED"));
+    animations.advance(1500);
+    QTRY_VERIFY(QNAlertCenter::sharedQNAlertCenter().alerts().isEmpty());
   }
 
   // A pictures folder that cannot be made is reported as a failed save, never as saved.
