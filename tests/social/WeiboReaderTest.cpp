@@ -383,6 +383,25 @@ private Q_SLOTS:
     QCOMPARE(window->drawer->frontViewController(), page);
   }
 
+  // Weibo rejecting the token on a refresh signs out: the rows stay, the failed load is
+  // told and the sign-in card comes in front.
+  void rejectedToken() {
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 3)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    service->answerPath(kTimeline, R"({"error":"invalid_access_token","error_code":21332})", 401);
+    dragTable(*window, page->weiboListTableView(), false);
+    QVERIFY(QTest::qWaitFor([&] { return noticeShown("NetWork Fail"); }, 10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return qobject_cast<WeiboLoginViewController *>(window->drawer->frontViewController());
+        },
+        5000));
+    QVERIFY(!page->weiboEngine()->isLogined());
+    QCOMPARE(page->timeline()->timeLines().size(), 3);
+    window->animations.advance(1000);
+  }
+
   // Signing out puts the login page in front of the timeline; Weibo's page over the scene
   // redirecting with a code signs in again and a new timeline page opens.
   void signOutAndIn() {
@@ -403,6 +422,23 @@ private Q_SLOTS:
     QVERIFY(window->drawer->controllers().contains(page));
     QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
 
+    // Refusing on Weibo's page comes back as the code 21330: no login, the panel closes.
+    QuillTest::expectLogLine("sign-in answer refused");
+    login->signInPanel()->webView()->load(
+        QUrl(QStringLiteral("https://quill-notes.example/weibo/success?code=21330")));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          window->animations.advance(100);
+          return !login->signInPanel();
+        },
+        10000));
+    QVERIFY(lastCall(*service, "/oauth2/access_token").method.isEmpty());
+    QVERIFY(!page->weiboEngine()->isLogined());
+    window->animations.advance(1000);
+    QNButton *again = login->signInButton();
+    window->input.click(again->mapToScene(again->boundingRect().center()));
+    QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
+
     service->answerPath("/oauth2/access_token",
                         R"({"access_token":"new","uid":"42","expires_in":3600})");
     login->signInPanel()->webView()->load(
@@ -414,8 +450,8 @@ private Q_SLOTS:
         },
         10000));
     QCOMPARE(lastCall(*service, "/oauth2/access_token").body.contains("code=fresh"), true);
-    auto *again = qobject_cast<SinaWeiboViewController *>(window->drawer->frontViewController());
-    QVERIFY(QTest::qWaitFor([&] { return again->timeline()->timeLines().size() == 3; }, 10000));
+    auto *fresh = qobject_cast<SinaWeiboViewController *>(window->drawer->frontViewController());
+    QVERIFY(QTest::qWaitFor([&] { return fresh->timeline()->timeLines().size() == 3; }, 10000));
     QCOMPARE(param(lastCall(*service, kTimeline), "access_token"), "new");
   }
 };
