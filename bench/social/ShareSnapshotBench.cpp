@@ -1,26 +1,31 @@
-// The picture of a page for sharing: the snapshot of the page item at scale 2
-// and its JPEG at quality 80, beside the bare JPEG encode of the same picture.
-// The gap is what the snapshot costs on the main thread; the encode runs on a
-// worker in the app.
+// The picture of a page for sharing, as a share entry takes it: the snapshot
+// of the editor's page view (the notebook's paper and a page of handwriting in
+// the sketch layer) at scale 2 on white, then its JPEG at quality 80 (the mail's; the
+// encode runs on a worker in the app), beside the bare JPEG encode of the same
+// picture. The gap is what the snapshot costs on the main thread.
+#include "BenchHome.h"
 #include "common/ViewHelpers.h"
+#include "editor/NotePageView.h"
+#include "editor/NotePageViewDelegate.h"
+#include "sketch/SketchView.h"
 #include "social/SharePicture.h"
 
-#include <QGraphicsPixmapItem>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPixmap>
+#include <QPainterPath>
 #include <benchmark/benchmark.h>
 
 namespace {
-// A 768 by 1024 point page of ruled lines and handwriting-like strokes.
-QPixmap pagePicture() {
-  QPixmap page(768, 1024);
-  page.fill(QColor(250, 248, 240));
-  QPainter painter(&page);
+struct NoTool : NotePageViewDelegate {
+  NoteBookTool *activeTool() override { return nullptr; }
+};
+
+// 28 lines of handwriting-like strokes, on the sketch layer's scale-2 raster.
+QImage handwriting(const QSizeF &page) {
+  QImage ink((page * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+  ink.fill(Qt::transparent);
+  QPainter painter(&ink);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(180, 200, 230), 1));
-  for (int y = 60; y < 1024; y += 32)
-    painter.drawLine(40, y, 728, y);
+  painter.scale(2, 2);
   painter.setPen(QPen(QColor(30, 30, 80), 2.5));
   for (int line = 0; line < 28; ++line) {
     QPainterPath stroke(QPointF(50, 56 + line * 32));
@@ -28,20 +33,31 @@ QPixmap pagePicture() {
       stroke.quadTo(x + 4, 44 + line * 32 + (x * 7 % 13), x + 12, 56 + line * 32);
     painter.drawPath(stroke);
   }
-  return page;
+  return ink;
 }
+
+// The page view of a new notebook's page with handwriting on it.
+struct WrittenPage : BenchHome {
+  NoTool delegate;
+  NotePageView view;
+  WrittenPage() {
+    view.setPageDelegate(&delegate);
+    view.setNotePage(page());
+    view.sketchView()->setContentImage(handwriting(view.boundingRect().size()));
+  }
+};
 } // namespace
 
 static void share_snapshot(benchmark::State &state) {
-  QGraphicsPixmapItem page(pagePicture());
+  WrittenPage page;
   for (auto _ : state)
-    benchmark::DoNotOptimize(SharePicture::jpeg(imageFromView(&page), 80));
+    benchmark::DoNotOptimize(SharePicture::jpeg(imageFromView(&page.view, Qt::white), 80));
 }
 BENCHMARK(share_snapshot)->Unit(benchmark::kMillisecond);
 
 static void share_snapshot_bare_encode(benchmark::State &state) {
-  QGraphicsPixmapItem page(pagePicture());
-  const QImage picture = imageFromView(&page);
+  WrittenPage page;
+  const QImage picture = imageFromView(&page.view, Qt::white);
   for (auto _ : state)
     benchmark::DoNotOptimize(SharePicture::jpeg(picture, 80));
 }

@@ -1,5 +1,6 @@
 #include "ViewHelpers.h"
 
+#include <QColor>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QImage>
@@ -47,14 +48,20 @@ void paintTree(QPainter *painter, QGraphicsItem *item) {
 } // namespace
 
 QImage imageFromView(const QGraphicsItem *item) {
+  return imageFromView(item, Qt::transparent);
+}
+
+QImage imageFromView(const QGraphicsItem *item, const QColor &ground) {
   if (!item)
     return {};
   const QRectF bounds = item->boundingRect();
   const QSize pixels = (bounds.size() * kSnapshotScale).toSize();
   if (pixels.isEmpty())
     return {};
-  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  // An opaque ground needs no alpha: the picture is then ready for JPEG as it is.
+  QImage image(pixels,
+               ground.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  image.fill(ground);
   {
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |

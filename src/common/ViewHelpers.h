@@ -1,5 +1,6 @@
 #pragma once
 
+class QColor;
 class QGraphicsItem;
 class QGraphicsScene;
 class QImage;
@@ -12,6 +13,9 @@ class QPointF;
 // canvas; the item's own transform and what lies under it are left out.
 // A null picture for a null or empty item.
 QImage imageFromView(const QGraphicsItem *item);
+// The same on a ground of that colour; an opaque ground gives a picture
+// without alpha (Format_RGB32).
+QImage imageFromView(const QGraphicsItem *item, const QColor &ground);
 
 // The centre of the item's bounding rectangle, in its own coordinates.
 QPointF centerOfView(const QGraphicsItem *item);

@@ -146,8 +146,10 @@ void ShareController::selectRow(int index) {
   action();
 }
 
+// The page is paper: drawn on white, its picture has no alpha to flatten
+// before a JPEG is made of it.
 QImage ShareController::pagePicture() const {
-  return imageFromView(m_page);
+  return imageFromView(m_page, Qt::white);
 }
 
 int ShareController::rowAt(const QPointF &point) const {

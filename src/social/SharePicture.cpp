@@ -7,6 +7,13 @@ namespace SharePicture {
 QByteArray jpeg(const QImage &picture, int quality) {
   if (picture.isNull())
     return {};
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  if (!picture.hasAlphaChannel()) {
+    picture.save(&buffer, "JPEG", quality);
+    return data;
+  }
   QImage flat(picture.size(), QImage::Format_RGB32);
   flat.setDevicePixelRatio(picture.devicePixelRatio());
   flat.fill(Qt::white);
@@ -14,9 +21,6 @@ QByteArray jpeg(const QImage &picture, int quality) {
     QPainter painter(&flat);
     painter.drawImage(QPointF(), picture);
   }
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
   flat.save(&buffer, "JPEG", quality);
   return data;
 }

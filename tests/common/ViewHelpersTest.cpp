@@ -48,6 +48,20 @@ private Q_SLOTS:
     QVERIFY(imageFromView(nullptr).isNull());
   }
 
+  // On an opaque ground the picture has no alpha: what is half transparent is blended there.
+  void snapshotOnAGround() {
+    QGraphicsRectItem item(0, 0, 20, 20);
+    item.setPen(Qt::NoPen);
+    auto *child = new QGraphicsRectItem(0, 0, 5, 5, &item);
+    child->setBrush(Qt::black);
+    child->setOpacity(0.5);
+    const QImage image = imageFromView(&item, Qt::white);
+    QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.size(), QSize(40, 40));
+    QCOMPARE(image.pixelColor(30, 30), QColor(Qt::white));
+    QVERIFY(qAbs(image.pixelColor(2, 2).red() - 127) <= 1);
+  }
+
   void frameAccessorsMoveAndResize() {
     QGraphicsRectItem item(0, 0, 100, 50);
     item.setPen(Qt::NoPen); // a pen would widen the bounds by half its width
