@@ -149,5 +149,10 @@ void export_pdf_bare_writer(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(pdf_import)->Arg(2)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(export_pdf)->Arg(50)->Unit(benchmark::kMillisecond);
+// The export decodes pages on the thread pool: its CPU time is the process's.
+BENCHMARK(export_pdf)
+    ->Arg(50)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(export_pdf_bare_writer)->Arg(50)->Unit(benchmark::kMillisecond);
