@@ -54,6 +54,10 @@ private:
 
 SignInPanel *SignInPanel::start(QGraphicsScene *scene, const QUrl &page, const QUrl &callback,
                                 Accept accept, Done done) {
+  if (!scene) {
+    done(false);
+    return nullptr;
+  }
   auto *panel = new SignInPanel(scene->sceneRect(), callback, std::move(accept), std::move(done));
   scene->addItem(panel);
   if (!isWebAddress(page)) {

@@ -35,6 +35,7 @@ public:
   static constexpr qreal kInset = 10;
   static constexpr qreal kStripHeight = 44;
 
+  // Null (done told false at once) without a scene.
   static SignInPanel *start(QGraphicsScene *scene, const QUrl &page, const QUrl &callback,
                             Accept accept, Done done);
   ~SignInPanel() override;
