@@ -26,8 +26,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QPainter>
 #include <QGraphicsTextItem>
+#include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
