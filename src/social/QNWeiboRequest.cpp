@@ -42,6 +42,10 @@ QNWeiboRequest *QNWeiboRequest::authorizedRequestWithURL(const QUrl &url, const 
   return new QNWeiboRequest(url, httpMethod, params, identifier, true);
 }
 
+QNWeiboEngine *QNWeiboRequest::weiboEngine() const {
+  return m_weiboEngine;
+}
+
 void QNWeiboRequest::start(QNWeiboEngine *engine) {
   m_weiboEngine = engine;
   WeiboParams params = m_params;

@@ -50,7 +50,7 @@ public:
   QString identifier() const { return m_identifier; }
   bool needAuthorize() const { return m_needAuthorize; }
   const QVariantMap &requestResult() const { return m_requestResult; }
-  QNWeiboEngine *weiboEngine() const { return m_weiboEngine; }
+  QNWeiboEngine *weiboEngine() const;
   bool isFinished() const { return m_finished; }
 
   // Called by the engine: starts the call on its network access.

@@ -55,7 +55,6 @@ private:
 
   std::shared_ptr<QNWeiboEngine> m_weiboEngine;
   WeiboDetail *m_detail = nullptr;
-  QVariantMap m_pendingContent;
   WeiboContentView *m_contentView;
   TimelineTableView *m_table;
   QNButton *m_refresh;
