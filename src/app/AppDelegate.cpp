@@ -17,6 +17,7 @@
 #include "excerpt/ExcerptSources.h"
 #include "shelf/MyNotesViewController.h"
 #include "social/SocialSettings.h"
+#include "social/TwitterSource.h"
 #include "social/WeiboExcerptSource.h"
 #include "store/NoteBookManager.h"
 #include "store/PageRecovery.h"
@@ -82,6 +83,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   // the run is mirrored; stays null while "Sync" is off.
   QuillSyncManager::sharedQuillSyncManager();
   recoverPages();
+  addExcerptSource(twitterSource());
   if (SocialSettings::fromDefaults().weiboReader)
     addExcerptSource(weiboExcerptSource());
 

@@ -12,10 +12,13 @@
 #include "excerpt/ExcerptSources.h"
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/SourceListViewController.h"
+#include "social/ExtractedPhoto.h"
 
 #include <QEasingCurve>
 #include <QFontDatabase>
+#include <QPropertyAnimation>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 // Above the editor's bars and the drawer.
@@ -32,6 +35,10 @@ ExcerptRoute::ExcerptRoute(NotePageController &editor) : m_editor(editor) {
                               [this](const Notification &note) { videoExtracted(note); });
   m_observations.emplace_back(kTextLinkTappedNotification, nullptr, this,
                               [this](const Notification &note) { linkTapped(note); });
+  m_observations.emplace_back(kWeiboPreViewCellExtractPhotoMovedNotifi, nullptr, this,
+                              [this](const Notification &) { rowPictureMoved(); });
+  m_observations.emplace_back(kWeiboPreViewCellExtractPhotoDoneNotifi, nullptr, this,
+                              [this](const Notification &note) { rowPictureDropped(note); });
 }
 
 ExcerptRoute::~ExcerptRoute() = default;
@@ -112,6 +119,43 @@ void ExcerptRoute::linkTapped(const Notification &notification) {
   excerpt();
   NotificationCenter::defaultCenter().postNotification(kExcerptOpenWebURLNotification, &m_editor,
                                                        {{kExcerptURLKey, address.toString()}});
+}
+
+void ExcerptRoute::rowPictureMoved() {
+  if (!m_drawer || m_drawerFade || m_drawer->opacity() == 0)
+    return;
+  auto *fade = new QPropertyAnimation(m_drawer, "opacity", m_drawer);
+  fade->setDuration(kDrawerFadeMs);
+  fade->setEndValue(0.0);
+  m_drawerFade = fade;
+  fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ExcerptRoute::rowPictureDropped(const Notification &notification) {
+  auto *lifted = qobject_cast<ExtractedPhoto *>(
+      notification.userInfo.value(kWeiboPreViewCellExtractedPhotoKey).value<QObject *>());
+  if (!lifted)
+    return;
+  const QPointF center = lifted->mapToScene(lifted->boundingRect().center());
+  auto *photo = new PhotoWidget(lifted->image());
+  photo->setFrame(QRectF(QPointF(), lifted->size()));
+  delete lifted;
+  delete m_drawerFade;
+  if (m_drawer) {
+    m_drawer->hideViewAnimated(false);
+    m_drawer->setOpacity(1);
+  }
+  NotePageView *page = m_editor.pageView();
+  if (page->isReadOnly())
+    page->setReadOnly(false);
+  page->addWidget(photo);
+  // Where it was let go, kept on the page.
+  const QRectF bounds = page->boundingRect();
+  const QPointF onPage = page->mapFromScene(center);
+  const QPointF kept(std::clamp(onPage.x(), bounds.left(), bounds.right()),
+                     std::clamp(onPage.y(), bounds.top(), bounds.bottom()));
+  photo->setCenter(photo->parentItem()->mapFromItem(page, kept));
+  Q_EMIT landed(photo);
 }
 
 QPointF ExcerptRoute::startOf(const Notification &notification) const {

@@ -4,6 +4,7 @@
 #include "common/NotificationCenter.h"
 #include "excerpt/QNDrawerViewController.h"
 
+#include <QAbstractAnimation>
 #include <QObject>
 #include <QPointer>
 #include <vector>
@@ -21,12 +22,15 @@ class NotePageController;
 // lands is it added to the page shown then, undoably, as the active widget. A
 // clip without content, or a video whose address is not an http(s) one, makes nothing. A web
 // address tapped in a text box of this editor ("TextLinkTappedNotification") opens the drawer
-// and is posted on as "ExcerptOpenWebURLNotification" for its browser. Main thread;
-// the editor owns it.
+// and is posted on as "ExcerptOpenWebURLNotification" for its browser. While a timeline row's
+// picture is dragged out of the drawer ("WeiboPreViewCellExtractPhotoMovedNotifi") the drawer
+// fades away; where it is let go ("...DoneNotifi") it becomes a photo of the row's size on the
+// page, undoably, and the drawer closes. Main thread; the editor owns it.
 class ExcerptRoute : public QObject {
   Q_OBJECT
 public:
   static constexpr int kFlightMs = 800;
+  static constexpr int kDrawerFadeMs = 500;
   static constexpr qreal kTextWidth = 500;
   static constexpr qreal kTextHeight = 100;
 
@@ -49,6 +53,8 @@ private:
   void textExtracted(const Notification &notification);
   void videoExtracted(const Notification &notification);
   void linkTapped(const Notification &notification);
+  void rowPictureMoved();
+  void rowPictureDropped(const Notification &notification);
   // A text or video clip's starting centre (scene): its position, else the editor's middle.
   QPointF startOf(const Notification &notification) const;
   // Carries widget, centred on start (scene), to the page, then adds it.
@@ -58,5 +64,6 @@ private:
   NotePageController &m_editor;
   QPointer<QNDrawerViewController> m_drawer;
   QList<QPointer<NoteBookWidget>> m_flights;
+  QPointer<QAbstractAnimation> m_drawerFade;
   std::vector<NotificationObservation> m_observations;
 };

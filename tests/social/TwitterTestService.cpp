@@ -2,10 +2,13 @@
 
 #include "QuillTest.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -23,6 +26,20 @@ TwitterTestService::TwitterTestService()
     : m_fixture(readFixture("twitter_home_timeline.json")),
       m_conversation(readFixture("twitter_related_results.json")) {
   server.answerPath(kTimelinePath, timeline(QStringLiteral("page1")));
+  // Every avatar and picture of the fixtures is a small PNG.
+  QImage picture(32, 24, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(QColor(70, 140, 200));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  const QString all = QString::fromUtf8(timeline(QStringLiteral("all")) + conversation());
+  const QRegularExpression address(QStringLiteral("\"(http://127\\.0\\.0\\.1:\\d+)(/[^\"]+)\""));
+  for (auto it = address.globalMatch(all); it.hasNext();) {
+    const QString path = it.next().captured(2);
+    server.answerPath(path.toUtf8(), png);
+    server.answerPath((path + QStringLiteral(":thumb")).toUtf8(), png);
+  }
 }
 
 QByteArray TwitterTestService::withHost(const QJsonValue &value) const {
@@ -72,9 +89,18 @@ std::unique_ptr<QNTwitterEngine> TwitterTestService::loggedInEngine() const {
   return signedIn;
 }
 
+QList<FakeHttpServer::Request> TwitterTestService::timelineRequests() const {
+  QList<FakeHttpServer::Request> timeline;
+  for (const FakeHttpServer::Request &request : server.requests()) {
+    if (request.target.startsWith(kTimelinePath))
+      timeline.append(request);
+  }
+  return timeline;
+}
+
 QMap<QString, QString> TwitterTestService::query(int n) const {
   QMap<QString, QString> items;
-  const QUrl target(QString::fromUtf8(server.requests().value(n).target));
+  const QUrl target(QString::fromUtf8(timelineRequests().value(n).target));
   for (const auto &[name, value] : QUrlQuery(target).queryItems(QUrl::FullyDecoded))
     items.insert(name, value);
   return items;

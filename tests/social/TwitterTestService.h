@@ -29,7 +29,9 @@ struct TwitterTestService {
   std::unique_ptr<QNTwitterEngine> loggedInEngine() const;
   SocialSettings settings() const;
 
-  // The query items of the nth request.
+  // The timeline requests received (pictures are asked for too).
+  QList<FakeHttpServer::Request> timelineRequests() const;
+  // The query items of the nth timeline request.
   QMap<QString, QString> query(int n) const;
 
   FakeHttpServer server{"[]"};
