@@ -94,7 +94,7 @@ void QNWeiboEngine::requestAccessTokenWithAuthorizeCode(const QString &code) {
   connect(request, &QNWeiboRequest::didFinishLoadingWithResult, this,
           [this](QNWeiboRequest *, const QVariantMap &result) { loginFinished(result); });
   connect(request, &QNWeiboRequest::didFailWithError, this,
-          [this](QNWeiboRequest *, const QNWeiboError &) { loginFailed(); });
+          [this](QNWeiboRequest *, const QNWeiboError &) { failLogin(); });
   addRequest(request);
 }
 
@@ -103,7 +103,7 @@ void QNWeiboEngine::loginFinished(const QVariantMap &result) {
   const QString token = WeiboJson::text(answer.value(QStringLiteral("access_token")));
   const QString uid = WeiboJson::text(answer.value(QStringLiteral("uid")));
   if (result.contains(QNWeiboRequest::kResultError) || token.isEmpty() || uid.isEmpty()) {
-    loginFailed();
+    failLogin();
     return;
   }
   m_accessToken = token;
@@ -115,10 +115,12 @@ void QNWeiboEngine::loginFinished(const QVariantMap &result) {
   NotificationCenter::defaultCenter().postNotification(kLoginedNotification, this);
 }
 
-void QNWeiboEngine::loginFailed() {
+void QNWeiboEngine::failLogin() {
   QUILL_LOG_ERROR("Weibo login failed", QNWeiboError::kDomain, QNWeiboError::SDKError, "203");
+  const QNWeiboError error = QNWeiboError::sdk("203");
   if (m_delegate)
-    m_delegate->engineDidFailToLogIn(this, QNWeiboError::sdk("203"));
+    m_delegate->engineDidFailToLogIn(this, error);
+  Q_EMIT loginFailed(error);
 }
 
 void QNWeiboEngine::logOut() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QNWeiboError.h"
 #include "SocialSettings.h"
 
 #include <QList>
@@ -13,7 +14,6 @@ class CredentialStore;
 class QNWeiboEngineDelegate;
 class QNWeiboRequest;
 class QNetworkAccessManager;
-struct QNWeiboError;
 
 // The Weibo client's connection: the OAuth 2.0 authorisation-code login,
 // the login kept in the credential store under "WB_<app key>_WeiBoServiceName"
@@ -88,10 +88,12 @@ public:
 
 Q_SIGNALS:
   void restored();
+  // A code could not be traded for a login (sent with engineDidFailToLogIn).
+  void loginFailed(const QNWeiboError &error);
 
 private:
   void loginFinished(const QVariantMap &result);
-  void loginFailed();
+  void failLogin();
   void saveAuthorizeDataToKeychain();
   void deleteAuthorizeDataInKeychain();
 

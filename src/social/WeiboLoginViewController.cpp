@@ -5,6 +5,7 @@
 #include "SinaWeiboViewController.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
+#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "excerpt/QNDrawerViewController.h"
 
@@ -21,6 +22,10 @@ WeiboLoginViewController::WeiboLoginViewController(std::shared_ptr<QNWeiboEngine
   QNDrawerViewController::setWidthInDrawer(this, kWidth);
   m_signIn->setTitle(localizedString(QStringLiteral("Sign In")));
   connect(m_signIn, &QNButton::clicked, this, &WeiboLoginViewController::signIn);
+  connect(m_weiboEngine.get(), &QNWeiboEngine::loginFailed, this, [] {
+    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
+                                localizedString(QStringLiteral("Login Failed")), QNAlertTypeNotice);
+  });
   resize(kWidth, 600);
 }
 

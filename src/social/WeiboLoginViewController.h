@@ -15,8 +15,9 @@ class SignInPanel;
 // (SignInPanel); the redirect to the redirect address carrying "code" is
 // traded for a token by the engine. The refusal code 21330, or a redirect
 // without a code, ends the sign-in without a login; the page's Sign In button
-// opens the authorisation page again. Once its engine is logged in (now or
-// later) it puts a new timeline page in front. Main thread.
+// opens the authorisation page again; a code the service does not trade for a
+// token shows "Login Failed". Once its engine is logged in (now or later) it
+// puts a new timeline page in front. Main thread.
 class WeiboLoginViewController : public QGraphicsWidget {
   Q_OBJECT
 public:

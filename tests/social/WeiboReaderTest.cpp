@@ -3,10 +3,12 @@
 #include "QuillTest.h"
 #include "WeiboTestLogin.h"
 
+#include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
 #include "common/ImageCacheManager.h"
 #include "common/ImageLoadView.h"
 #include "common/Localization.h"
+#include "common/NotificationCenter.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
@@ -151,6 +153,17 @@ class WeiboReaderTest : public QObject {
     QCoreApplication::processEvents();
   }
 
+  // The text a click on an extract button hands to the page.
+  QString extractedText(QNButton *extract) {
+    QString text;
+    NotificationObservation observation(
+        kWebviewExtractTextNotification, nullptr, [&](const Notification &notification) {
+          text = notification.userInfo.value(kExcerptTextKey).toString();
+        });
+    window->input.click(extract->mapToScene(extract->boundingRect().center()));
+    return text;
+  }
+
   QRectF sceneRectOfRow(SinaWeiboViewController *page, int row) {
     TimelineTableView *table = page->weiboListTableView();
     return table->mapRectToScene(table->rectForRow(row));
@@ -223,6 +236,18 @@ private Q_SLOTS:
     QVERIFY(first);
     QCOMPARE(first->weiboContentLabel()->text().text, posts.at(4).toMap().value("text"));
     QuillTest::keepSnapshot(imageFromView(page), "weibo_timeline");
+
+    // The extract button of a post quoting another hands over both texts.
+    auto *quoting =
+        qobject_cast<WeiboPreViewCell *>(page->weiboListTableView()->visibleCells().value(2));
+    QVERIFY(quoting);
+    const QVariantMap post = posts.at(6).toMap();
+    const QVariantMap quoted = post.value("retweeted_status").toMap();
+    QCOMPARE(extractedText(quoting->extractButton()),
+             post.value("user").toMap().value("screen_name").toString() + ":" +
+                 post.value("text").toString() + "//" +
+                 quoted.value("user").toMap().value("name").toString() + ":" +
+                 quoted.value("text").toString());
 
     // Dragging up to the end loads what comes below the oldest post.
     service->answerPath(kTimeline, answer("statuses", posts.mid(24)));
@@ -369,6 +394,22 @@ private Q_SLOTS:
     QCoreApplication::processEvents();
     QuillTest::keepSnapshot(imageFromView(detail), "weibo_detail");
 
+    // Holding a comment selects it and shows its extract button, which hands over the comment.
+    auto *comment =
+        qobject_cast<WeiboCommentCell *>(detail->commentListView()->visibleCells().value(2));
+    QVERIFY(comment);
+    QVERIFY(!comment->extractButton()->isVisible());
+    const QPointF held = comment->mapToScene(comment->rect().center());
+    window->input.press(held);
+    QTest::qWait(WeiboCommentCell::kLongPressMs + 200);
+    window->input.release(held);
+    QVERIFY(comment->isSelected());
+    QVERIFY(comment->extractButton()->isVisible());
+    const QVariantMap second = comments.at(1).toMap();
+    QCOMPARE(extractedText(comment->extractButton()),
+             second.value("user").toMap().value("screen_name").toString() + ":" +
+                 second.value("text").toString());
+
     service->answerPath(kComments, answer("comments", comments.mid(50)));
     for (int i = 0; i < 20 && detail->detail()->comments().size() == 50; ++i) {
       dragTable(*window, detail->commentListView(), true);
@@ -436,6 +477,24 @@ private Q_SLOTS:
     QVERIFY(!page->weiboEngine()->isLogined());
     window->animations.advance(1000);
     QNButton *again = login->signInButton();
+    window->input.click(again->mapToScene(again->boundingRect().center()));
+    QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
+
+    // A code the service will not trade says so and keeps the sign-in card.
+    service->answerPath("/oauth2/access_token", "<html>busy</html>", 500);
+    QuillTest::expectLogLine("Weibo login failed");
+    login->signInPanel()->webView()->load(
+        QUrl(QStringLiteral("https://quill-notes.example/weibo/success?code=stale")));
+    QVERIFY(QTest::qWaitFor([&] { return noticeShown("Login Failed"); }, 10000));
+    QVERIFY(!page->weiboEngine()->isLogined());
+    QCOMPARE(window->drawer->frontViewController(), login);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          window->animations.advance(100);
+          return !login->signInPanel();
+        },
+        10000));
+    window->animations.advance(3000);
     window->input.click(again->mapToScene(again->boundingRect().center()));
     QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
 
