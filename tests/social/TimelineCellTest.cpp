@@ -205,6 +205,29 @@ private Q_SLOTS:
     QCOMPARE(heard.size(), 0);
   }
 
+  // A tap on a web address opens it in the drawer's browser; the rest of the text is the row's.
+  void aTappedAddressOpensInTheBrowser() {
+    std::vector<NotificationObservation> opened;
+    QStringList addresses;
+    opened.emplace_back(kExcerptOpenWebURLNotification, nullptr, [&](const Notification &note) {
+      addresses.append(note.userInfo.value(kExcerptURLKey).toString());
+    });
+    QVariantMap post = fixture(QStringLiteral("plain"));
+    post.insert(QStringLiteral("text"), QStringLiteral("read https://t.co/abc now"));
+    RowWindow window(post);
+    AttributedLabel *label = window.row->weiboContentLabel();
+    QPointF onLink;
+    for (qreal x = 0; x < label->size().width() && onLink.isNull(); x += 2) {
+      if (!label->linkAt(QPointF(x, 10)).isEmpty())
+        onLink = QPointF(x + 6, 10);
+    }
+    QVERIFY(!onLink.isNull());
+    window.input.click(label->mapToScene(QPointF(2, 10)));
+    QVERIFY(addresses.isEmpty());
+    window.input.click(label->mapToScene(onLink));
+    QCOMPARE(addresses, QStringList{QStringLiteral("https://t.co/abc")});
+  }
+
   void aNewFillDropsTheLiftedPicture() {
     RowWindow window(fixture(QStringLiteral("plain")));
     window.input.press(window.body());

@@ -5,6 +5,7 @@
 
 #include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
+#include "common/ImageLoadView.h"
 #include "common/Localization.h"
 #include "common/NotificationCenter.h"
 #include "common/QNAlertView.h"
@@ -20,6 +21,7 @@
 #include "excerpt/QNWebViewController.h"
 #include "excerpt/SourceListViewController.h"
 #include "sketch/UndoManager.h"
+#include "social/AttributedLabel.h"
 #include "social/ConversationBar.h"
 #include "social/ExtractedPhoto.h"
 #include "social/OAuthLoginController.h"
@@ -307,6 +309,25 @@ private Q_SLOTS:
     auto *page = frontPage<TwitterViewController>(drawer);
     QVERIFY(page);
     QVERIFY(waitForRows(page, 20));
+  }
+
+  // An avatar that is not there leaves the avatar empty and the rest of the row as it is.
+  void aMissingPictureLeavesTheRestOfTheRow() {
+    TwitterTestService service;
+    currentService = &service;
+    service.server.answerPath("/avatar/ann.png", "not here", 404);
+    EditorScreen screen(home.path());
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    signIn();
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    QuillTest::expectLogLine("remote picture not fetched");
+    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
+    QVERIFY(waitForRows(page, 20));
+    TwitterPreViewCell *row = rowOf(page->table(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return !row->userHeaderView()->isLoading(); }, 5000));
+    QVERIFY(row->userHeaderView()->image().isNull());
+    QCOMPARE(row->userNameLabel()->text(), QStringLiteral("Ann Lee"));
+    QVERIFY(!row->weiboContentLabel()->text().text.isEmpty());
   }
 
   void aFailedLoadKeepsTheRowsAndSaysSo_data() {
