@@ -21,8 +21,6 @@ public:
   QGraphicsSimpleTextItem *repostCountLabel() const { return m_repostCountLabel; }
   QGraphicsSimpleTextItem *commentLabel() const { return m_commentLabel; }
   WeiboReferenceView *referenceView() const { return m_referenceView; }
-  // The full-size picture a tap on the picture opens, or empty.
-  QString originalPic() const { return m_originalPic; }
 
 protected:
   // How the time line joins the time and the client's name.

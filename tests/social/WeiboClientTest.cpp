@@ -59,7 +59,9 @@ class WeiboClientTest : public QObject {
   static Outcome run(QNWeiboEngine &engine, QNWeiboRequest *request) {
     auto outcome = std::make_shared<Outcome>();
     QObject::connect(request, &QNWeiboRequest::didFinishLoadingWithResult,
-                     [outcome](QNWeiboRequest *, const QVariantMap &result) {
+                     [outcome](QNWeiboRequest *request, const QVariantMap &result) {
+                       if (request->requestResult() != result)
+                         qFatal("the request keeps another result than it reports");
                        outcome->result = result;
                        outcome->reported = true;
                      });
@@ -364,6 +366,17 @@ private Q_SLOTS:
     QCOMPARE(reports.last(), QStringLiteral("other done"));
     QTest::qWait(50);
     QCOMPARE(reports.size(), 3);
+
+    // Cancelling all stops what still runs.
+    auto *last = QNWeiboRequest::apiRequestWithMethod(
+        *client, QStringLiteral("a.json"), QStringLiteral("GET"), {}, QStringLiteral("last"), true);
+    connect(last, &QNWeiboRequest::didFailWithError,
+            [&reports](QNWeiboRequest *, const QNWeiboError &error) {
+              reports << QStringLiteral("last %1").arg(error.code);
+            });
+    client->addRequest(last);
+    client->cancelAllRequest();
+    QCOMPARE(reports.last(), QStringLiteral("last 204"));
   }
 
   // A failed connection reports the network's error.
