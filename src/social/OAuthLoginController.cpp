@@ -13,12 +13,24 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace {
+// The sign-in button's plate, in the bar's blue (its title is drawn white over it).
+QPixmap buttonPicture(const QColor &color) {
+  QPixmap picture = transparentPixmap(QSizeF(200, 44));
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawRoundedRect(QRectF(0, 0, 200, 44), 9, 9);
+  return picture;
+}
+} // namespace
+
 OAuthLoginController::OAuthLoginController(std::shared_ptr<QNTwitterEngine> engine, LogIn logIn,
                                            QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_engine(std::move(engine)), m_givenLogIn(logIn),
-      m_logIn(std::move(logIn)),
-      m_signIn(new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg"))),
-                            QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg_s"))), this)),
+      m_logIn(std::move(logIn)), m_signIn(new QNButton(buttonPicture(QColor(64, 153, 204)),
+                                                       buttonPicture(QColor(33, 110, 166)), this)),
       m_indicator(new QNActivityIndicator(this)) {
   if (!m_logIn)
     m_logIn = [](QGraphicsScene *scene, QNTwitterEngine *engine, std::function<void(bool)> done) {
@@ -28,6 +40,7 @@ OAuthLoginController::OAuthLoginController(std::shared_ptr<QNTwitterEngine> engi
   m_signIn->setTitle(localizedString(QStringLiteral("Sign In")));
   connect(m_signIn, &QNButton::clicked, this, &OAuthLoginController::signIn);
   m_indicator->setColor(Qt::gray);
+  m_indicator->hide();
   resize(kWidth, 600);
 }
 
@@ -37,6 +50,7 @@ void OAuthLoginController::signIn() {
   if (m_engine->isLogined())
     return finished(true);
   m_signingIn = true;
+  m_indicator->show();
   m_indicator->startAnimating();
   QPointer<OAuthLoginController> page(this);
   m_logIn(scene(), m_engine.get(), [page](bool loggedIn) {
@@ -48,6 +62,7 @@ void OAuthLoginController::signIn() {
 void OAuthLoginController::finished(bool loggedIn) {
   m_signingIn = false;
   m_indicator->stopAnimating();
+  m_indicator->hide();
   QNDrawerViewController *drawer = QNDrawerViewController::drawerViewController(this);
   if (!loggedIn || !m_engine->isLogined() || !drawer) {
     QNAlertView::alertWithTitle(localizedString(QStringLiteral("Login Failed")),
@@ -82,9 +97,10 @@ void OAuthLoginController::showEvent(QShowEvent *event) {
 void OAuthLoginController::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
   painter->fillRect(rect(), Qt::white);
   QFont font;
-  font.setPixelSize(18);
+  font.setPixelSize(16);
   painter->setFont(font);
   painter->setPen(QColor(90, 90, 90));
-  painter->drawText(QRectF(20, size().height() / 2 - 90, size().width() - 40, 40), Qt::AlignCenter,
+  painter->drawText(QRectF(30, size().height() / 2 - 100, size().width() - 60, 60),
+                    Qt::AlignCenter | Qt::TextWordWrap,
                     localizedString(QStringLiteral("Twitter Sign In Hint")));
 }

@@ -289,6 +289,7 @@ private Q_SLOTS:
     QVERIFY(screen.shown<QNAlertView>()); // the sign-in failed
     QCOMPARE(screen.shown<QNAlertView>()->title(), localizedString(QStringLiteral("Login Failed")));
     animations.advance(2000);
+    QuillTest::keepSnapshot(screen.render(), QStringLiteral("twitter_sign_in"));
     signInSucceeds = true;
     screen.tap(login->signInButton());
     animations.advance(1000);
