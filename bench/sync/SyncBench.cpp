@@ -1,11 +1,14 @@
 #include "RcloneWebDav.h"
 #include "common/AtomicFile.h"
 #include "common/FolderPaths.h"
+#include "common/PropertyList.h"
 #include "store/FileChangeNotification.h"
 #include "store/NoteBookManager.h"
 #include "sync/QuillSyncManager.h"
 #include "sync/WebDavClient.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -17,7 +20,7 @@
 
 // Mirroring a notebook through the sync manager beside the floor for one
 // request at a time (plain PUTs through QNetworkAccessManager), and queueing
-// one change into a long queue.
+// one change into a long queue beside the floor of writing that queue's file.
 
 namespace {
 struct Home {
@@ -27,6 +30,18 @@ struct Home {
     QDir().mkpath(NoteBookManager::notesFolder());
   }
 };
+
+// Runs the event loop until done holds, waking for each event rather than polling: QTest's
+// qWaitFor sleeps 10 ms between looks, which would be measured instead of the transfers.
+template <typename Done> bool runUntil(Done done, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (!done()) {
+    if (deadline.hasExpired())
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
 
 // A notebook of pages (page data and its sketch), pageFiles files in all.
 QString makeNotebook(const QString &identifier, int pageFiles) {
@@ -62,7 +77,7 @@ void syncUpload(benchmark::State &state) {
     makeNotebook(identifier, int(state.range(0)));
     state.ResumeTiming();
     manager.addBook(identifier);
-    if (!QTest::qWaitFor([&] { return !manager.stackAvailable(); }, 600000))
+    if (!runUntil([&] { return !manager.stackAvailable(); }, 600000))
       state.SkipWithError("the queue never emptied");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -74,7 +89,7 @@ void plainPuts(benchmark::State &state) {
   const QString folder = makeNotebook(QStringLiteral("com.quill.plain"), int(state.range(0)));
   QNetworkAccessManager network;
   const auto wait = [](QNetworkReply *reply) {
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, 600000);
+    runUntil([reply] { return reply->isFinished(); }, 600000);
     reply->deleteLater();
   };
   int run = 0;
@@ -106,6 +121,22 @@ void syncEnqueue(benchmark::State &state) {
         QuillSyncRequest(folder + QStringLiteral("/new_%1.json").arg(i++ % 2), kFileMethodAdd),
         identifier, true);
 }
+
+// The floor under queueing: the same table's bytes, already encoded, written atomically with
+// their flush to disk, as every save of the table must.
+void enqueueWriteFloor(benchmark::State &state) {
+  const Home home;
+  const QString folder = NoteBookManager::notesFolder() + QStringLiteral("/com.quill.queue");
+  QVariantList queue;
+  for (int i = 0; i < state.range(0); ++i)
+    queue.append(QuillSyncRequest(folder + QStringLiteral("/page_%1.json").arg(i), kFileMethodAdd)
+                     .dictionary());
+  const QByteArray bytes =
+      PropertyList::toXml(QVariantMap{{QStringLiteral("com.quill.queue"), queue}});
+  for (auto _ : state)
+    writeFileAtomically(QuillSyncManager::syncInfoPath(), bytes);
+  state.counters["bytes"] = double(bytes.size());
+}
 } // namespace
 
 BENCHMARK(syncUpload)->Name("sync_upload")->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -115,3 +146,7 @@ BENCHMARK(plainPuts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(syncEnqueue)->Name("sync_enqueue")->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(enqueueWriteFloor)
+    ->Name("sync_enqueue_write_floor")
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);

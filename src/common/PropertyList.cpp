@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <plist/plist.h>
@@ -101,6 +102,12 @@ bool isXmlCharacter(char32_t c) {
 // The text without what an XML reader refuses (the whole file, not only the
 // text): other control characters, U+FFFE, U+FFFF and unpaired surrogates.
 QString xmlCharacters(const QString &text) {
+  // Most text holds neither surrogates nor control characters: a quick look suffices.
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? u < 0xD800 : (u == 0x9 || u == 0xA || u == 0xD);
+      }))
+    return text;
   QString kept;
   qsizetype dropped = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -121,27 +128,35 @@ QString xmlCharacters(const QString &text) {
   return kept;
 }
 
+const char *entityOf(char c) {
+  switch (c) {
+  case '&':
+    return "&amp;";
+  case '<':
+    return "&lt;";
+  case '>':
+    return "&gt;";
+  // A reader turns a written carriage return into a line feed.
+  case '\r':
+    return "&#13;";
+  default:
+    return nullptr;
+  }
+}
+
+// Runs between the characters to escape are appended whole: large tables are
+// mostly plain paths, and a byte at a time was most of their writing time.
 void appendEscaped(QByteArray &out, const QString &text) {
   const QByteArray utf8 = xmlCharacters(text).toUtf8();
-  for (const char c : utf8) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    // A reader turns a written carriage return into a line feed.
-    case '\r':
-      out += "&#13;";
-      break;
-    default:
-      out += c;
+  qsizetype plain = 0;
+  for (qsizetype i = 0; i < utf8.size(); ++i) {
+    if (const char *entity = entityOf(utf8[i])) {
+      out.append(utf8.constData() + plain, i - plain);
+      out += entity;
+      plain = i + 1;
     }
   }
+  out.append(utf8.constData() + plain, utf8.size() - plain);
 }
 
 void indent(QByteArray &out, int depth) {

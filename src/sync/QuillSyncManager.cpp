@@ -154,7 +154,9 @@ void QuillSyncManager::addRequest(const QuillSyncRequest &request, const QString
     return;
   {
     const QMutexLocker locker(&lock);
-    QVariantList queue = fileMethods.value(book).toList();
+    // Taken out of the table, the queue is the only holder of its entries: a long one changes
+    // in place instead of being copied.
+    QVariantList queue = fileMethods.take(book).toList();
     const qsizetype before = queue.size();
     queue.removeIf(
         [&](const QVariant &old) { return old.toMap().value(kFilePath) == request.filePath(); });
