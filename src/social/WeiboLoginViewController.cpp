@@ -11,6 +11,9 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 WeiboLoginViewController::WeiboLoginViewController(std::shared_ptr<QNWeiboEngine> engine,
                                                    QGraphicsItem *parent)
@@ -61,6 +64,23 @@ void WeiboLoginViewController::signIn() {
         return true;
       },
       [](bool) {});
+  // Without a connection the page says so, and its OK takes the login page away.
+  connect(m_panel->webView()->page(), &QWebEnginePage::loadingChanged, this,
+          [this](const QWebEngineLoadingInfo &loading) {
+            if (loading.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+                loading.errorDomain() != QWebEngineLoadingInfo::ConnectionErrorDomain)
+              return;
+            QPointer<WeiboLoginViewController> page(this);
+            QNAlertView::alertWithTitle(
+                localizedString(QStringLiteral("TIP")),
+                QStringLiteral("网络连接错误，请检查网络后重试"), QNAlertTypeMessage, [page] {
+                  if (!page)
+                    return;
+                  if (QNDrawerViewController *drawer =
+                          QNDrawerViewController::drawerViewController(page))
+                    drawer->removeRightViewController(page, true);
+                });
+          });
 }
 
 void WeiboLoginViewController::showTimeline() {

@@ -16,8 +16,10 @@ class SignInPanel;
 // traded for a token by the engine. The refusal code 21330, or a redirect
 // without a code, ends the sign-in without a login; the page's Sign In button
 // opens the authorisation page again; a code the service does not trade for a
-// token shows "Login Failed". Once its engine is logged in (now or later) it
-// puts a new timeline page in front. Main thread.
+// token shows "Login Failed"; a page that cannot be reached for want of a
+// connection says so, and its OK takes the login page away. Once its engine
+// is logged in (now or later) it puts a new timeline page in front. Main
+// thread.
 class WeiboLoginViewController : public QGraphicsWidget {
   Q_OBJECT
 public:

@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -441,6 +442,44 @@ private Q_SLOTS:
     QVERIFY(!page->weiboEngine()->isLogined());
     QCOMPARE(page->timeline()->timeLines().size(), 3);
     window->animations.advance(1000);
+  }
+
+  // Without a connection to Weibo's page the login page says so; its OK takes it away and
+  // leaves the timeline in front.
+  void unreachableLogin() {
+    QSettings ini(libraryPathWithName(QStringLiteral("Preferences/Quill.ini")),
+                  QSettings::IniFormat);
+    // A port of this machine that nothing listens on.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    ini.setValue("weiboOAuthHost", QStringLiteral("http://127.0.0.1:%1").arg(closed));
+    ini.sync();
+    service->answerPath(kTimeline, answer("statuses", posts.mid(0, 3)));
+    SinaWeiboViewController *page = openReader();
+    QVERIFY(page);
+    QuillTest::expectLogLine("sign-in page failed");
+    // Chromium's own error page says this in its console.
+    QTest::ignoreMessage(QtWarningMsg, "crbug/1173575, non-JS module files deprecated.");
+    QNButton *signOut = page->filterButton(SinaWeiboViewController::kSignOut);
+    window->input.click(signOut->mapToScene(signOut->boundingRect().center()));
+    QNAlertView *alert = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          window->animations.advance(100);
+          for (QNAlertView *shown : QNAlertCenter::sharedQNAlertCenter().alerts()) {
+            if (shown->tip() == QStringLiteral("网络连接错误，请检查网络后重试"))
+              alert = shown;
+          }
+          return alert;
+        },
+        10000));
+    QVERIFY(qobject_cast<WeiboLoginViewController *>(window->drawer->frontViewController()));
+    window->input.click(
+        alert->confirmBtn()->mapToScene(alert->confirmBtn()->boundingRect().center()));
+    window->animations.advance(1000);
+    QCOMPARE(window->drawer->frontViewController(), page);
   }
 
   // Signing out puts the login page in front of the timeline; Weibo's page over the scene
