@@ -26,6 +26,7 @@
 #include "social/WeiboLoginViewController.h"
 #include "social/WeiboPosts.h"
 #include "social/WeiboPreViewCell.h"
+#include "social/WeiboReferenceView.h"
 #include "social/WeiboTimeline.h"
 
 #include <QBuffer>
@@ -242,6 +243,11 @@ private Q_SLOTS:
     auto *quoting =
         qobject_cast<WeiboPreViewCell *>(page->weiboListTableView()->visibleCells().value(2));
     QVERIFY(quoting);
+    // Its quoted post's box lies under its text and picture, and above the time line.
+    const QRectF box = quoting->referenceView()->geometry();
+    QVERIFY(quoting->referenceView()->isVisible());
+    QVERIFY(box.top() >= quoting->imageView()->y() + quoting->imageView()->size().height());
+    QVERIFY(box.bottom() <= quoting->timeLabel()->y());
     const QVariantMap post = posts.at(6).toMap();
     const QVariantMap quoted = post.value("retweeted_status").toMap();
     QCOMPARE(extractedText(quoting->extractButton()),
