@@ -2,6 +2,7 @@
 
 #include "MultipartBody.h"
 #include "OAuthSignature.h"
+#include "WeiboUlti.h"
 #include "common/CredentialStore.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ bool QNFacebookEngine::isAuthorizeExpired() const {
 }
 
 QUrl QNFacebookEngine::dialogURL() const {
-  const OAuthSignature::Parameters params{
+  const WeiboParams params{
       {QStringLiteral("client_id"), appId()},
       {QStringLiteral("type"), QStringLiteral("user_agent")},
       {QStringLiteral("redirect_uri"), m_settings.facebookRedirectURL.toString()},
@@ -50,13 +51,11 @@ QUrl QNFacebookEngine::dialogURL() const {
       {QStringLiteral("sdk"), QStringLiteral("ios")},
       {QStringLiteral("scope"), QStringLiteral("user_checkins,publish_checkins,offline_access,"
                                                "publish_stream,user_photos,photo_upload")}};
-  QByteArrayList pairs;
-  for (const auto &[name, value] : params)
-    pairs.append(name.toLatin1() + '=' + OAuthSignature::percentEncode(value));
-  QUrl dialog =
-      SocialSettings::onHost(m_settings.facebookDialogHost, QStringLiteral("/dialog/oauth"));
-  dialog.setQuery(QString::fromLatin1(pairs.join('&')), QUrl::StrictMode);
-  return dialog;
+  const QString dialog =
+      SocialSettings::onHost(m_settings.facebookDialogHost, QStringLiteral("/dialog/oauth"))
+          .toString(QUrl::FullyEncoded);
+  return QUrl(WeiboUlti::WBRequestURLWithBaseURL(dialog, params, QStringLiteral("GET")),
+              QUrl::StrictMode);
 }
 
 bool QNFacebookEngine::acceptRedirect(const QUrl &redirect) {
