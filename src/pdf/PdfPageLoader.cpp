@@ -3,6 +3,7 @@
 #include "PdfPageWorker.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 PdfPageLoader::PdfPageLoader(QObject *parent) : QObject(parent), worker(new PdfPageWorker) {
   worker->moveToThread(&thread);
@@ -20,8 +21,12 @@ PdfPageLoader::~PdfPageLoader() {
 }
 
 PdfPageLoader &PdfPageLoader::shared() {
-  // Owned by the application, so that it ends while its thread can still be stopped.
-  static PdfPageLoader *loader = new PdfPageLoader(QCoreApplication::instance());
+  // Ended first thing when the application object ends (its post routines run
+  // before anything else goes), its thread stopped and joined.
+  static PdfPageLoader *loader = [] {
+    qAddPostRoutine([] { delete std::exchange(loader, nullptr); });
+    return new PdfPageLoader;
+  }();
   return *loader;
 }
 

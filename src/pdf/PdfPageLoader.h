@@ -29,7 +29,8 @@ public:
   explicit PdfPageLoader(QObject *parent = nullptr);
   ~PdfPageLoader() override;
 
-  // The loader the editor shares, a child of the application.
+  // The loader the editor shares; it ends with the application object, its
+  // thread stopped and joined. Not to be asked for once that has ended.
   static PdfPageLoader &shared();
 
   void request(const Request &request);
