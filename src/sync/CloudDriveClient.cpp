@@ -39,7 +39,7 @@ void CloudDriveClient::send(QNetworkReply *reply, const QVariantMap &context, QO
   reply->setParent(this);
   connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
   connect(reply, &QNetworkReply::finished, receiver,
-          [receiver, reply, context, handler = std::move(handler), parse = std::move(parse)] {
+          [reply, context, handler = std::move(handler), parse = std::move(parse)] {
             Answer answer;
             answer.context = context;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -60,10 +60,7 @@ void CloudDriveClient::send(QNetworkReply *reply, const QVariantMap &context, QO
               answer.error = QStringLiteral("unreadable answer");
             if (!answer.succeeded)
               answer.data.clear();
-            // Answered after the reply has let go of its connection: a request the handler
-            // sends next then goes over the same kept-alive connection instead of a new one.
-            QMetaObject::invokeMethod(
-                receiver, [handler, answer] { handler(answer); }, Qt::QueuedConnection);
+            handler(answer);
           });
   // A receiver gone before the answer: the reply is dropped with it.
   connect(receiver, &QObject::destroyed, reply, &QNetworkReply::abort);
