@@ -112,7 +112,8 @@ private Q_SLOTS:
     QVERIFY(app.waitForStarted(10000));
     QVERIFY(QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 30000));
     QCOMPARE(app.exitStatus(), QProcess::CrashExit);
-    runAndKill(app, arguments, proxy, 1200);
+    // The 28 steps left take at least 700 ms of the script's timer: this kill comes mid-script.
+    runAndKill(app, arguments, proxy, 500);
     runAndKill(app, arguments, proxy, 1700);
     QVERIFY(proxy.faultsInjected() > 0);
     QVERIFY2(kills > 0, "the app was never killed in the middle of its work");
