@@ -2,8 +2,8 @@
 
 #include "QNOAuthLogin.h"
 #include "QNTwitterEngine.h"
+#include "SignInButton.h"
 #include "TwitterViewController.h"
-#include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNActivityIndicator.h"
 #include "common/QNAlertView.h"
@@ -13,31 +13,18 @@
 #include <QPainter>
 #include <QPointer>
 
-namespace {
-// The sign-in button's plate, in the bar's blue (its title is drawn white over it).
-QPixmap buttonPicture(const QColor &color) {
-  QPixmap picture = transparentPixmap(QSizeF(200, 44));
-  QPainter painter(&picture);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(color);
-  painter.drawRoundedRect(QRectF(0, 0, 200, 44), 9, 9);
-  return picture;
-}
-} // namespace
-
 OAuthLoginController::OAuthLoginController(std::shared_ptr<QNTwitterEngine> engine, LogIn logIn,
                                            QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_engine(std::move(engine)), m_givenLogIn(logIn),
-      m_logIn(std::move(logIn)), m_signIn(new QNButton(buttonPicture(QColor(64, 153, 204)),
-                                                       buttonPicture(QColor(33, 110, 166)), this)),
+      m_logIn(std::move(logIn)),
+      // The bar's blue.
+      m_signIn(newSignInButton(QColor(64, 153, 204), QColor(33, 110, 166), this)),
       m_indicator(new QNActivityIndicator(this)) {
   if (!m_logIn)
     m_logIn = [](QGraphicsScene *scene, QNTwitterEngine *engine, std::function<void(bool)> done) {
       QNOAuthLogin::logIn(scene, engine, done);
     };
   QNDrawerViewController::setWidthInDrawer(this, kWidth);
-  m_signIn->setTitle(localizedString(QStringLiteral("Sign In")));
   connect(m_signIn, &QNButton::clicked, this, &OAuthLoginController::signIn);
   m_indicator->setColor(Qt::gray);
   m_indicator->hide();

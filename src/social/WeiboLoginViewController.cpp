@@ -1,9 +1,9 @@
 #include "WeiboLoginViewController.h"
 
 #include "QNWeiboEngine.h"
+#include "SignInButton.h"
 #include "SignInPanel.h"
 #include "SinaWeiboViewController.h"
-#include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
@@ -18,12 +18,11 @@
 WeiboLoginViewController::WeiboLoginViewController(std::shared_ptr<QNWeiboEngine> engine,
                                                    QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_weiboEngine(std::move(engine)),
-      m_signIn(new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg"))),
-                            QPixmap::fromImage(artworkImage(QStringLiteral("btn_bg_s"))), this)),
+      // Weibo's red.
+      m_signIn(newSignInButton(QColor(220, 56, 48), QColor(170, 34, 30), this)),
       m_loginObservation(QNWeiboEngine::kLoginedNotification, m_weiboEngine.get(), this,
                          [this](const Notification &) { showTimeline(); }) {
   QNDrawerViewController::setWidthInDrawer(this, kWidth);
-  m_signIn->setTitle(localizedString(QStringLiteral("Sign In")));
   connect(m_signIn, &QNButton::clicked, this, &WeiboLoginViewController::signIn);
   connect(m_weiboEngine.get(), &QNWeiboEngine::loginFailed, this, [] {
     QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),

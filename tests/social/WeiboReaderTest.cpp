@@ -83,6 +83,21 @@ QList<qint64> shownIDs(const WeiboTimeline &timeline) {
   return ids;
 }
 
+// Pixels of the button's title in a picture of page taken at scale 2: those that stand out
+// from the plate's colour beside the title.
+int titlePixels(const QImage &shot, const QGraphicsWidget *page, const QNButton *button) {
+  const QRect area =
+      QRectF(button->mapRectToItem(page, button->boundingRect()).topLeft() * 2, button->size() * 2)
+          .toRect();
+  const int plate = qGray(shot.pixel(area.left() + 16, area.center().y()));
+  int title = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      title += std::abs(qGray(shot.pixel(x, y)) - plate) > 80;
+  }
+  return title;
+}
+
 bool noticeShown(const QString &key) {
   for (QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts()) {
     if (alert->tip() == localizedString(key))
@@ -522,6 +537,9 @@ private Q_SLOTS:
     QVERIFY(!page->weiboEngine()->isLogined());
     window->animations.advance(1000);
     QNButton *again = login->signInButton();
+    const QImage loginPage = imageFromView(login);
+    QuillTest::keepSnapshot(loginPage, "weibo_login");
+    QVERIFY2(titlePixels(loginPage, login, again) > 200, "the Sign In title shows on its button");
     window->input.click(again->mapToScene(again->boundingRect().center()));
     QVERIFY(QTest::qWaitFor([&] { return login->signInPanel(); }, 5000));
 
