@@ -8,9 +8,11 @@
 #include "common/ImageLoadView.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
+#include "common/ViewHelpers.h"
 #include "social/AttributedLabel.h"
 #include "social/ExtractedPhoto.h"
 #include "social/QNWeiboTextParser.h"
+#include "social/TimeLinePreViewCell.h"
 #include "social/TwitterPost.h"
 #include "social/TwitterPreViewCell.h"
 
@@ -140,6 +142,23 @@ private Q_SLOTS:
     if (!picture.isEmpty())
       QCOMPARE(row->imageView()->y(), 40 + textHeight + 5);
     QuillTest::keepSnapshot(row->imageFromView(), QStringLiteral("timeline_row_") + post);
+  }
+
+  // A text running the label's full width on every line: the extract button at the row's top
+  // right stands above the first line, so no word goes under it.
+  void extractButtonLeavesTheTextClear() {
+    QVariantMap post = fixture(QStringLiteral("plain"));
+    post.insert(QStringLiteral("text"),
+                QStringLiteral("Wide words run to the edge. ").repeated(12));
+    RowWindow window(post);
+    const QRectF text = window.row->weiboContentLabel()->sceneBoundingRect();
+    const QRectF button = window.row->extractButton()->sceneBoundingRect();
+    QVERIFY(text.height() > 3 * TimeLinePreViewCell::kTextFontSize);
+    QVERIFY2(text.right() > button.left(), "the button stands over the text's right end");
+    QVERIFY2(!button.intersects(text), "the button leaves the text clear");
+    QCOMPARE(button.right(), window.row->sceneBoundingRect().right());
+    // The button shows in this picture, as it does on screen.
+    QuillTest::keepSnapshot(imageFromView(window.row), QStringLiteral("timeline_row_long_text"));
   }
 
   void timeLineNamesTheClient() {
