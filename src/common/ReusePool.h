@@ -13,13 +13,20 @@ inline void takeOffScene(QGraphicsObject *view) {
     view->scene()->removeItem(view);
 }
 
+// A view's reuse identifier as the view gives it.
+template <typename View> struct OwnReuseIdentifier {
+  QString operator()(const View *view) const { return view->identifier(); }
+};
+
 // Views taken off a shelf that wait to be handed out again by reuse
 // identifier, at most capacity of them (the ones over it are deleted). A view
 // put in leaves the scene; the pool owns the views it holds until take() hands
-// one back. View is a graphics object with identifier().
-template <typename View> class ReusePool {
+// one back. View is a graphics object; IdentifierOf names a view's reuse
+// identifier.
+template <typename View, typename IdentifierOf = OwnReuseIdentifier<View>> class ReusePool {
 public:
-  explicit ReusePool(int capacity) : m_capacity(capacity) {}
+  explicit ReusePool(int capacity, IdentifierOf identifierOf = IdentifierOf())
+      : m_capacity(capacity), m_identifierOf(identifierOf) {}
   ~ReusePool() { clear(); }
   ReusePool(const ReusePool &) = delete;
   ReusePool &operator=(const ReusePool &) = delete;
@@ -38,7 +45,7 @@ public:
   // A waiting view with that identifier, now the caller's; null when none.
   View *take(const QString &identifier) {
     const auto it = std::find_if(m_views.begin(), m_views.end(), [&](const View *view) {
-      return view->identifier() == identifier;
+      return m_identifierOf(view) == identifier;
     });
     if (it == m_views.end())
       return nullptr;
@@ -55,5 +62,6 @@ public:
 
 private:
   int m_capacity;
+  IdentifierOf m_identifierOf;
   std::vector<View *> m_views;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 const QString kCommentCell = QStringLiteral("commentCellIdentifier");
-const QString kContentCell = QStringLiteral("contentCellIdentifier");
 
 QNButton *barButton(const QString &name, QGraphicsItem *parent) {
   return new QNButton(QPixmap::fromImage(artworkImage(name)),
@@ -32,7 +31,6 @@ SinaWeiboDetailViewController::SinaWeiboDetailViewController(QGraphicsItem *pare
       m_refresh(barButton(QStringLiteral("weibo_refresh_btn"), this)),
       m_close(barButton(QStringLiteral("weibo_close_btn"), this)) {
   QNDrawerViewController::setWidthInDrawer(this, kWidth);
-  TimelineTableView::setReuseIdentifier(m_contentView, kContentCell);
   m_table->setPos(0, kBarHeight);
   connect(m_refresh, &QNButton::clicked, this, &SinaWeiboDetailViewController::refresh);
   connect(m_close, &QNButton::clicked, this, &SinaWeiboDetailViewController::close);
@@ -98,27 +96,20 @@ qreal SinaWeiboDetailViewController::heightForRow(int row) const {
 }
 
 QGraphicsWidget *SinaWeiboDetailViewController::cellForRow(TimelineTableView &table, int row) {
-  if (row == 0) {
-    table.dequeueReusableCell(kContentCell);
-    m_contentView->show();
+  // The content view is the page's own, kept off the table's reuse.
+  if (row == 0)
     return m_contentView;
-  }
   const QVariantList &comments = m_detail->comments();
   if (row - 1 >= comments.size()) {
-    QGraphicsWidget *loading = table.dequeueReusableCell(WeiboLoadingCell::kIdentifier);
-    if (!loading) {
-      loading = new WeiboLoadingCell;
-      TimelineTableView::setReuseIdentifier(loading, WeiboLoadingCell::kIdentifier);
-    }
-    return loading;
+    return table.dequeueReusableCell<WeiboLoadingCell>(WeiboLoadingCell::kIdentifier,
+                                                       [] { return new WeiboLoadingCell; });
   }
-  auto *cell = static_cast<WeiboCommentCell *>(table.dequeueReusableCell(kCommentCell));
-  if (!cell) {
-    cell = new WeiboCommentCell;
-    TimelineTableView::setReuseIdentifier(cell, kCommentCell);
-    connect(cell, &WeiboCommentCell::longPressed, this,
+  auto *cell = table.dequeueReusableCell<WeiboCommentCell>(kCommentCell, [this] {
+    auto *made = new WeiboCommentCell;
+    connect(made, &WeiboCommentCell::longPressed, this,
             &SinaWeiboDetailViewController::selectComment);
-  }
+    return made;
+  });
   cell->resize(table.size().width(), heightForRow(row));
   cell->updateWithDataDictionary(comments.at(row - 1).toMap());
   return cell;

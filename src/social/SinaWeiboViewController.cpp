@@ -135,18 +135,11 @@ qreal SinaWeiboViewController::heightForRow(int row) const {
 QGraphicsWidget *SinaWeiboViewController::cellForRow(TimelineTableView &table, int row) {
   const QVariantList &posts = m_timeline->timeLines();
   if (row >= posts.size()) {
-    QGraphicsWidget *loading = table.dequeueReusableCell(WeiboLoadingCell::kIdentifier);
-    if (!loading) {
-      loading = new WeiboLoadingCell;
-      TimelineTableView::setReuseIdentifier(loading, WeiboLoadingCell::kIdentifier);
-    }
-    return loading;
+    return table.dequeueReusableCell<WeiboLoadingCell>(WeiboLoadingCell::kIdentifier,
+                                                       [] { return new WeiboLoadingCell; });
   }
-  auto *cell = static_cast<WeiboPreViewCell *>(table.dequeueReusableCell(kTimelineCell));
-  if (!cell) {
-    cell = new WeiboPreViewCell(kTimelineCell);
-    TimelineTableView::setReuseIdentifier(cell, kTimelineCell);
-  }
+  auto *cell = table.dequeueReusableCell<WeiboPreViewCell>(
+      kTimelineCell, [] { return new WeiboPreViewCell(kTimelineCell); });
   cell->resize(table.size().width(), heightForRow(row));
   cell->updateWithDataDictionary(posts.at(row).toMap());
   return cell;

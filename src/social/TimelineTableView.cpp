@@ -14,6 +14,10 @@ namespace {
 const char *const kReuseIdentifier = "reuseIdentifier";
 constexpr int kSettleMs = 250;
 
+QString reuseIdentifier(const QGraphicsWidget *cell) {
+  return cell->property(kReuseIdentifier).toString();
+}
+
 // Whether a row has lifted a picture that the finger is dragging.
 bool dragsPicture(const QGraphicsItem *row) {
   const auto *cell =
@@ -24,7 +28,7 @@ bool dragsPicture(const QGraphicsItem *row) {
 
 TimelineTableView::TimelineTableView(Source *source, QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_source(source), m_content(new QGraphicsWidget(this)),
-      m_settle(new QVariantAnimation(this)) {
+      m_reusable(kKeptRows, reuseIdentifier), m_settle(new QVariantAnimation(this)) {
   setFlag(ItemClipsChildrenToShape);
   setFiltersChildEvents(true);
   m_settle->setDuration(kSettleMs);
@@ -40,12 +44,7 @@ void TimelineTableView::setReuseIdentifier(QGraphicsWidget *cell, const QString 
 }
 
 QGraphicsWidget *TimelineTableView::dequeueReusableCell(const QString &identifier) {
-  QList<QGraphicsWidget *> &kept = m_reusable[identifier];
-  if (kept.isEmpty())
-    return nullptr;
-  QGraphicsWidget *cell = kept.takeLast();
-  cell->show();
-  return cell;
+  return m_reusable.take(identifier);
 }
 
 PullToRefreshHeader *TimelineTableView::enableRefreshHeader() {
@@ -97,8 +96,10 @@ void TimelineTableView::enqueue(int row) {
   if (cell->scene() && cell->scene()->mouseGrabberItem() &&
       cell->isAncestorOf(cell->scene()->mouseGrabberItem()))
     cell->scene()->mouseGrabberItem()->ungrabMouse();
-  cell->hide();
-  m_reusable[cell->property(kReuseIdentifier).toString()].append(cell);
+  if (reuseIdentifier(cell).isEmpty())
+    takeOffScene(cell);
+  else
+    m_reusable.put(cell);
 }
 
 void TimelineTableView::layoutRows() {
@@ -120,6 +121,7 @@ void TimelineTableView::layoutRows() {
     cell->setGeometry(0, m_rowTops[row], size().width(), m_rowTops[row + 1] - m_rowTops[row]);
     m_visible.insert(row, cell);
   }
+  m_reusable.trim();
 }
 
 void TimelineTableView::doneLoading() {

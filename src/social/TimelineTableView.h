@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ReusePool.h"
+
 #include <QGraphicsWidget>
 #include <QHash>
 #include <QList>
@@ -10,8 +12,9 @@ class QGraphicsSceneMouseEvent;
 class QVariantAnimation;
 
 // A vertical table of rows for the timeline readers, drawn in its own
-// rectangle (clipped). Only the rows in view exist; a row scrolled away is
-// kept for reuse under its reuse identifier. A drag anywhere scrolls (taking
+// rectangle (clipped). Only the rows in view are on the table; a row scrolled
+// away leaves the scene and is kept for reuse under its reuse identifier (one
+// without an identifier is its source's, which keeps it). A drag anywhere scrolls (taking
 // the touch from the row once it moves), except while a row has lifted a
 // picture; a tap on a row's own area selects it. With a pull-to-refresh
 // header, pulling the top down past its height and letting go asks for a
@@ -20,6 +23,8 @@ class TimelineTableView : public QGraphicsWidget {
   Q_OBJECT
 public:
   static constexpr qreal kDragSlop = 10;
+  // More rows than a table ever shows at once.
+  static constexpr int kKeptRows = 40;
 
   // What a table shows; it asks again on every reloadData() and scroll.
   class Source {
@@ -27,7 +32,8 @@ public:
     virtual ~Source() = default;
     virtual int numberOfRows() const = 0;
     virtual qreal heightForRow(int row) const = 0;
-    // The row's widget: dequeued from the table or made (with setReuseIdentifier), then filled.
+    // The row's widget: dequeued from the table (or made by it), then filled.
+    // A row without a reuse identifier stays the source's.
     virtual QGraphicsWidget *cellForRow(TimelineTableView &table, int row) = 0;
     virtual void didSelectRow(int row) = 0;
     // After every change of the scroll position.
@@ -37,9 +43,15 @@ public:
   explicit TimelineTableView(Source *source, QGraphicsItem *parent = nullptr);
   ~TimelineTableView() override;
 
-  static void setReuseIdentifier(QGraphicsWidget *cell, const QString &identifier);
-  // A row kept for reuse under identifier, or null.
-  QGraphicsWidget *dequeueReusableCell(const QString &identifier);
+  // A row kept for reuse under identifier, or a new one from make() given that identifier.
+  template <typename Cell, typename Make>
+  Cell *dequeueReusableCell(const QString &identifier, Make make) {
+    if (QGraphicsWidget *kept = dequeueReusableCell(identifier))
+      return static_cast<Cell *>(kept);
+    Cell *cell = make();
+    setReuseIdentifier(cell, identifier);
+    return cell;
+  }
 
   void reloadData();
   // The rows now shown, by row number.
@@ -71,6 +83,9 @@ protected:
   void resizeEvent(QGraphicsSceneResizeEvent *event) override;
 
 private:
+  static void setReuseIdentifier(QGraphicsWidget *cell, const QString &identifier);
+  // A row kept for reuse under identifier, now the caller's, or null.
+  QGraphicsWidget *dequeueReusableCell(const QString &identifier);
   void layoutRows();
   void enqueue(int row);
   qreal maxOffset() const;
@@ -89,7 +104,7 @@ private:
   qreal m_offset = 0;
   qreal m_topInset = 0;
   QHash<int, QGraphicsWidget *> m_visible;
-  QHash<QString, QList<QGraphicsWidget *>> m_reusable;
+  ReusePool<QGraphicsWidget, QString (*)(const QGraphicsWidget *)> m_reusable;
   QPointF m_pressPoint;
   qreal m_pressOffset = 0;
   bool m_pressed = false;

@@ -136,20 +136,14 @@ qreal TwitterDetailViewController::heightForRow(int row) const {
 QGraphicsWidget *TwitterDetailViewController::cellForRow(TimelineTableView &table, int row) {
   const Row kind = rowAt(row);
   if (kind.kind == Kind::Filler) {
-    QGraphicsWidget *filler = table.dequeueReusableCell(kFillerCell);
-    if (!filler) {
-      filler = new QGraphicsWidget;
-      TimelineTableView::setReuseIdentifier(filler, kFillerCell);
-    }
+    auto *filler =
+        table.dequeueReusableCell<QGraphicsWidget>(kFillerCell, [] { return new QGraphicsWidget; });
     filler->resize(table.size().width(), m_filler);
     return filler;
   }
   if (kind.kind == Kind::RepliesBar || kind.kind == Kind::InReplyToBar) {
-    auto *bar = static_cast<ConversationBar *>(table.dequeueReusableCell(kBarCell));
-    if (!bar) {
-      bar = new ConversationBar;
-      TimelineTableView::setReuseIdentifier(bar, kBarCell);
-    }
+    auto *bar =
+        table.dequeueReusableCell<ConversationBar>(kBarCell, [] { return new ConversationBar; });
     bar->resize(table.size().width(), ConversationBar::kHeight);
     bar->setCaption(
         kind.kind == Kind::RepliesBar
@@ -158,11 +152,8 @@ QGraphicsWidget *TwitterDetailViewController::cellForRow(TimelineTableView &tabl
             : localizedString(QStringLiteral("InReplyTo")));
     return bar;
   }
-  auto *cell = static_cast<TwitterPreViewCell *>(table.dequeueReusableCell(kCommentCell));
-  if (!cell) {
-    cell = new TwitterPreViewCell(kCommentCell);
-    TimelineTableView::setReuseIdentifier(cell, kCommentCell);
-  }
+  auto *cell = table.dequeueReusableCell<TwitterPreViewCell>(
+      kCommentCell, [] { return new TwitterPreViewCell(kCommentCell); });
   cell->resize(table.size().width(), heightForRow(row));
   cell->updateWithDataDictionary(postOf(kind));
   return cell;

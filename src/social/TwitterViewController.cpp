@@ -99,18 +99,11 @@ qreal TwitterViewController::heightForRow(int row) const {
 QGraphicsWidget *TwitterViewController::cellForRow(TimelineTableView &table, int row) {
   const QVariantList &posts = m_timeline->timeLines();
   if (row >= posts.size()) {
-    QGraphicsWidget *loading = table.dequeueReusableCell(WeiboLoadingCell::kIdentifier);
-    if (!loading) {
-      loading = new WeiboLoadingCell;
-      TimelineTableView::setReuseIdentifier(loading, WeiboLoadingCell::kIdentifier);
-    }
-    return loading;
+    return table.dequeueReusableCell<WeiboLoadingCell>(WeiboLoadingCell::kIdentifier,
+                                                       [] { return new WeiboLoadingCell; });
   }
-  auto *cell = static_cast<TwitterPreViewCell *>(table.dequeueReusableCell(kTimelineCell));
-  if (!cell) {
-    cell = new TwitterPreViewCell(kTimelineCell);
-    TimelineTableView::setReuseIdentifier(cell, kTimelineCell);
-  }
+  auto *cell = table.dequeueReusableCell<TwitterPreViewCell>(
+      kTimelineCell, [] { return new TwitterPreViewCell(kTimelineCell); });
   cell->resize(table.size().width(), heightForRow(row));
   cell->updateWithDataDictionary(posts.at(row).toMap());
   return cell;

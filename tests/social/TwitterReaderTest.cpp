@@ -29,6 +29,7 @@
 #include "social/TwitterPreViewCell.h"
 #include "social/TwitterSource.h"
 #include "social/TwitterViewController.h"
+#include "social/WeiboLoadingCell.h"
 #include "social/WeiboPosts.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -145,6 +146,16 @@ private Q_SLOTS:
       screen.input.wheel(table->sceneBoundingRect().center(), -3);
     QTest::qWait(50);
     QCOMPARE(service.timelineRequests().size(), 3);
+    // The rows scrolled away and the loading row, gone at the end, have left the scene to
+    // wait for reuse: it holds the shown rows only.
+    int rowsInScene = 0;
+    for (QGraphicsItem *item : screen.scene.items()) {
+      const QGraphicsObject *row = item->toGraphicsObject();
+      rowsInScene += qobject_cast<const TwitterPreViewCell *>(row) ||
+                     qobject_cast<const WeiboLoadingCell *>(row);
+    }
+    QVERIFY(table->visibleCells().size() > 3);
+    QCOMPARE(rowsInScene, table->visibleCells().size());
   }
 
   void pullingDownLoadsNewerPosts() {
