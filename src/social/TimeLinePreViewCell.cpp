@@ -2,9 +2,9 @@
 
 #include "AttributedLabel.h"
 #include "ExtractedPhoto.h"
+#include "RowLook.h"
 #include "common/ExcerptNotifications.h"
 #include "common/GeometryHelpers.h"
-#include "common/ImageHelpers.h"
 #include "common/ImageLoadView.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
@@ -22,13 +22,6 @@ namespace {
 constexpr qreal kLiftedZ = 3000;
 constexpr qreal kPictureGap = 5;
 
-QFont systemFont(qreal pixels, bool bold = false) {
-  QFont font;
-  font.setPixelSize(int(pixels));
-  font.setBold(bold);
-  return font;
-}
-
 QVariantMap photoInfo(ExtractedPhoto *photo) {
   return {{kWeiboPreViewCellExtractedPhotoKey, QVariant::fromValue<QObject *>(photo)}};
 }
@@ -40,21 +33,18 @@ TimeLinePreViewCell::TimeLinePreViewCell(const QString &reuseIdentifier, QGraphi
       m_userNickLabel(new QGraphicsSimpleTextItem(this)),
       m_weiboContentLabel(new AttributedLabel(QSizeF(kTextWidth, 30), this)),
       m_imageView(new ImageLoadView(QSizeF(kPictureWidth, kPictureHeight), this)),
-      m_timeLabel(new QGraphicsSimpleTextItem(this)),
-      m_extract(new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("extract_text"))),
-                             QPixmap::fromImage(artworkImage(QStringLiteral("extract_texts"))),
-                             this)),
+      m_timeLabel(new QGraphicsSimpleTextItem(this)), m_extract(RowLook::newExtractButton(this)),
       m_pressTimer(new QTimer(this)) {
   setAcceptedMouseButtons(Qt::LeftButton);
   setFiltersChildEvents(true);
   m_userHeaderView->setPos(15, 16);
   m_userNickLabel->setPos(80, 12);
-  m_userNickLabel->setFont(systemFont(16, true));
+  m_userNickLabel->setFont(RowLook::systemFont(16, true));
   m_weiboContentLabel->setPos(80, 40);
-  m_weiboContentLabel->setFont(systemFont(kTextFontSize));
+  m_weiboContentLabel->setFont(RowLook::systemFont(kTextFontSize));
   m_imageView->hide();
-  m_timeLabel->setFont(systemFont(12));
-  m_timeLabel->setBrush(QColor::fromRgbF(0.6f, 0.6f, 0.6f));
+  m_timeLabel->setFont(RowLook::systemFont(12));
+  m_timeLabel->setBrush(RowLook::kGrey);
   connect(m_extract, &QNButton::clicked, this, &TimeLinePreViewCell::extract);
   m_pressTimer->setSingleShot(true);
   m_pressTimer->setInterval(kLongPressMs);
@@ -99,12 +89,7 @@ void TimeLinePreViewCell::setSelected(bool selected) {
 }
 
 void TimeLinePreViewCell::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-  painter->fillRect(rect(), m_selected ? QColor::fromRgbF(0.9f, 0.9f, 0.9f) : QColor(Qt::white));
-  // The avatar's frame: a light mat with a thin border around the picture.
-  const QRectF mat(9, 10, 62, 62);
-  painter->setPen(QPen(QColor(210, 210, 210), 1));
-  painter->setBrush(QColor(246, 246, 246));
-  painter->drawRoundedRect(mat.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  RowLook::paintGround(painter, rect(), m_selected);
 }
 
 void TimeLinePreViewCell::setContentText(const AttributedText &text) {

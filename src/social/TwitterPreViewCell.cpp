@@ -1,6 +1,7 @@
 #include "TwitterPreViewCell.h"
 
 #include "AttributedLabel.h"
+#include "RowLook.h"
 #include "TwitterPost.h"
 #include "common/DateHelpers.h"
 #include "common/ImageHelpers.h"
@@ -14,26 +15,11 @@
 #include <QPainter>
 
 namespace {
-const QColor kGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 const QString kDatePattern = QStringLiteral("EE MMM dd HH:mm:ss ZZZ yyyy");
 constexpr qreal kRetweetLineHeight = 15;
 // The picture with the gap above it.
 constexpr qreal kPictureSpace = 135;
 constexpr qreal kBaseHeight = 70;
-
-QFont systemFont(qreal pixels, bool bold = false) {
-  QFont font;
-  font.setPixelSize(int(pixels));
-  font.setBold(bold);
-  return font;
-}
-
-QGraphicsSimpleTextItem *greyLabel(QGraphicsItem *parent) {
-  auto *label = new QGraphicsSimpleTextItem(parent);
-  label->setFont(systemFont(12));
-  label->setBrush(kGrey);
-  return label;
-}
 
 QPixmap artwork(const QString &name) {
   return QPixmap::fromImage(artworkImage(name));
@@ -44,13 +30,13 @@ TwitterPreViewCell::TwitterPreViewCell(const QString &reuseIdentifier, QGraphics
     : TimeLinePreViewCell(reuseIdentifier, parent),
       m_userNameLabel(new QGraphicsSimpleTextItem(this)),
       m_retweetIcon(new QGraphicsPixmapItem(artwork(QStringLiteral("retweet_icon")), this)),
-      m_retweetCountLabel(greyLabel(this)),
+      m_retweetCountLabel(RowLook::newGreyLabel(this)),
       m_favorStatus(new QGraphicsPixmapItem(artwork(QStringLiteral("favorites_icon")), this)),
-      m_retweetLabel(greyLabel(this)) {
+      m_retweetLabel(RowLook::newGreyLabel(this)) {
   m_userNameLabel->setPos(80, 12);
-  m_userNameLabel->setFont(systemFont(16, true));
-  userNickLabel()->setFont(systemFont(14));
-  userNickLabel()->setBrush(kGrey);
+  m_userNameLabel->setFont(RowLook::systemFont(16, true));
+  userNickLabel()->setFont(RowLook::systemFont(14));
+  userNickLabel()->setBrush(RowLook::kGrey);
   userNickLabel()->setPos(80, 14);
   m_retweetLabel->hide();
   imageView()->setAction([this] {
@@ -110,7 +96,7 @@ void TwitterPreViewCell::updateWithDataDictionary(const QVariantMap &post) {
 qreal TwitterPreViewCell::heightForContent(const QVariantMap &post) {
   const QVariantMap shown = TwitterPost::shownPost(post);
   qreal height = AttributedLabel::heightFor(TwitterPost::attributedText(shown), kTextWidth,
-                                            systemFont(kTextFontSize));
+                                            RowLook::systemFont(kTextFontSize));
   if (TwitterPost::isRetweet(post))
     height += kRetweetLineHeight;
   if (!TwitterPost::photoURL(shown).isEmpty())

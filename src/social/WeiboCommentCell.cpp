@@ -1,9 +1,9 @@
 #include "WeiboCommentCell.h"
 
 #include "AttributedLabel.h"
+#include "RowLook.h"
 #include "WeiboPost.h"
 #include "common/ExcerptNotifications.h"
-#include "common/ImageHelpers.h"
 #include "common/ImageLoadView.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
@@ -21,19 +21,16 @@ WeiboCommentCell::WeiboCommentCell(QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_userHeaderView(new ImageLoadView(QSizeF(50, 50), this)),
       m_userNickLabel(new QGraphicsSimpleTextItem(this)),
       m_commentContentLabel(new AttributedLabel(QSizeF(kTextWidth, 30), this)),
-      m_timeLabel(new QGraphicsSimpleTextItem(this)),
-      m_extract(new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("extract_text"))),
-                             QPixmap::fromImage(artworkImage(QStringLiteral("extract_texts"))),
-                             this)),
+      m_timeLabel(new QGraphicsSimpleTextItem(this)), m_extract(RowLook::newExtractButton(this)),
       m_pressTimer(new QTimer(this)) {
   setAcceptedMouseButtons(Qt::LeftButton);
   m_userHeaderView->setPos(15, 16);
   m_userNickLabel->setPos(80, 12);
-  m_userNickLabel->setFont(WeiboPost::systemFont(16, true));
+  m_userNickLabel->setFont(RowLook::systemFont(16, true));
   m_commentContentLabel->setPos(80, 40);
-  m_commentContentLabel->setFont(WeiboPost::systemFont(kTextFont));
-  m_timeLabel->setFont(WeiboPost::systemFont(12));
-  m_timeLabel->setBrush(QColor::fromRgbF(0.6f, 0.6f, 0.6f));
+  m_commentContentLabel->setFont(RowLook::systemFont(kTextFont));
+  m_timeLabel->setFont(RowLook::systemFont(12));
+  m_timeLabel->setBrush(RowLook::kGrey);
   m_extract->hide();
   connect(m_extract, &QNButton::clicked, this, &WeiboCommentCell::extract);
   m_pressTimer->setSingleShot(true);
@@ -59,7 +56,7 @@ void WeiboCommentCell::updateWithDataDictionary(const QVariantMap &comment) {
 
 qreal WeiboCommentCell::heightForContent(const QVariantMap &comment) {
   return AttributedLabel::heightFor(WeiboPost::attributedText(comment), kTextWidth,
-                                    WeiboPost::systemFont(kTextFont)) +
+                                    RowLook::systemFont(kTextFont)) +
          70;
 }
 
@@ -96,9 +93,5 @@ void WeiboCommentCell::resizeEvent(QGraphicsSceneResizeEvent *event) {
 }
 
 void WeiboCommentCell::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {
-  painter->fillRect(rect(), m_selected ? QColor::fromRgbF(0.9f, 0.9f, 0.9f) : QColor(Qt::white));
-  const QRectF mat(9, 10, 62, 62);
-  painter->setPen(QPen(QColor(210, 210, 210), 1));
-  painter->setBrush(QColor(246, 246, 246));
-  painter->drawRoundedRect(mat.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  RowLook::paintGround(painter, rect(), m_selected);
 }

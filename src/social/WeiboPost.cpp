@@ -46,11 +46,4 @@ QString timeText(const QVariantMap &post, const QString &sep) {
   return (created.isValid() ? descriptionFromNow(created) : QString()) +
          (client.isEmpty() ? QString() : sep + client);
 }
-
-QFont systemFont(qreal pixels, bool bold) {
-  QFont font;
-  font.setPixelSize(int(pixels));
-  font.setBold(bold);
-  return font;
-}
 } // namespace WeiboPost

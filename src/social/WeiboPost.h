@@ -2,7 +2,6 @@
 
 #include "AttributedText.h"
 
-#include <QFont>
 #include <QString>
 #include <QVariantMap>
 
@@ -24,6 +23,4 @@ AttributedText attributedText(const QVariantMap &post);
 QString extractText(const QVariantMap &post);
 // How long ago it was posted, then sep and the client's name (each part only when known).
 QString timeText(const QVariantMap &post, const QString &sep);
-// The system font of the views at a pixel size.
-QFont systemFont(qreal pixels, bool bold = false);
 } // namespace WeiboPost

@@ -1,6 +1,7 @@
 #include "WeiboPreViewCell.h"
 
 #include "AttributedLabel.h"
+#include "RowLook.h"
 #include "WeiboPost.h"
 #include "WeiboReferenceView.h"
 #include "common/ImageHelpers.h"
@@ -17,13 +18,6 @@ constexpr qreal kPictureBlock = 135; // the picture and the gap above it
 constexpr qreal kBaseHeight = 70;
 constexpr qreal kGap = 5;
 
-QGraphicsSimpleTextItem *countLabel(QGraphicsItem *parent) {
-  auto *label = new QGraphicsSimpleTextItem(parent);
-  label->setFont(WeiboPost::systemFont(12));
-  label->setBrush(QColor::fromRgbF(0.6f, 0.6f, 0.6f));
-  return label;
-}
-
 QGraphicsPixmapItem *icon(const QString &name, QGraphicsItem *parent) {
   return new QGraphicsPixmapItem(QPixmap::fromImage(artworkImage(name)), parent);
 }
@@ -33,7 +27,7 @@ WeiboPreViewCell::WeiboPreViewCell(const QString &reuseIdentifier, QGraphicsItem
     : TimeLinePreViewCell(reuseIdentifier, parent), m_referenceView(new WeiboReferenceView(this)),
       m_forwardIcon(icon(QStringLiteral("foward_icon"), this)),
       m_commentIcon(icon(QStringLiteral("comment_icon"), this)),
-      m_repostCountLabel(countLabel(this)), m_commentLabel(countLabel(this)) {
+      m_repostCountLabel(RowLook::newGreyLabel(this)), m_commentLabel(RowLook::newGreyLabel(this)) {
   m_referenceView->setPos(75, 0);
   m_referenceView->hide();
   imageView()->setAction([this] {
@@ -77,7 +71,7 @@ void WeiboPreViewCell::updateWithDataDictionary(const QVariantMap &post) {
 
 qreal WeiboPreViewCell::heightForContent(const QVariantMap &post) {
   qreal height = AttributedLabel::heightFor(WeiboPost::attributedText(post), kTextWidth,
-                                            WeiboPost::systemFont(kTextFontSize));
+                                            RowLook::systemFont(kTextFontSize));
   if (!WeiboPost::text(post, QStringLiteral("thumbnail_pic")).isEmpty())
     height += kPictureBlock;
   const QVariantMap quoted = WeiboPost::quoted(post);

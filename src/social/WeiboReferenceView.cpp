@@ -1,6 +1,7 @@
 #include "WeiboReferenceView.h"
 
 #include "AttributedLabel.h"
+#include "RowLook.h"
 #include "WeiboPost.h"
 #include "common/ImageLoadView.h"
 #include "common/QNImagePreView.h"
@@ -19,7 +20,7 @@ WeiboReferenceView::WeiboReferenceView(QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_textLabel(new AttributedLabel(QSizeF(kTextWidth, 30), this)),
       m_imageView(new ImageLoadView(QSizeF(180, kPictureHeight), this)) {
   m_textLabel->setPos(10, 10);
-  m_textLabel->setFont(WeiboPost::systemFont(kTextFont));
+  m_textLabel->setFont(RowLook::systemFont(kTextFont));
   m_imageView->hide();
   m_imageView->setAction([this] {
     if (m_originalPic.isEmpty())
@@ -34,7 +35,7 @@ WeiboReferenceView::WeiboReferenceView(QGraphicsItem *parent)
 void WeiboReferenceView::updateWithDataDictionary(const QVariantMap &quoted) {
   const AttributedText text = WeiboPost::attributedText(quoted);
   const qreal textHeight =
-      AttributedLabel::heightFor(text, kTextWidth, WeiboPost::systemFont(kTextFont));
+      AttributedLabel::heightFor(text, kTextWidth, RowLook::systemFont(kTextFont));
   m_textLabel->setText(text);
   m_textLabel->setSize(QSizeF(kTextWidth, textHeight));
   const QString thumbnail = WeiboPost::text(quoted, QStringLiteral("thumbnail_pic"));
@@ -50,7 +51,7 @@ void WeiboReferenceView::updateWithDataDictionary(const QVariantMap &quoted) {
 
 qreal WeiboReferenceView::heightWithData(const QVariantMap &quoted) {
   qreal height = AttributedLabel::heightFor(WeiboPost::attributedText(quoted), kTextWidth,
-                                            WeiboPost::systemFont(kTextFont));
+                                            RowLook::systemFont(kTextFont));
   if (!WeiboPost::text(quoted, QStringLiteral("thumbnail_pic")).isEmpty())
     height += kPictureHeight + kPictureGap;
   return height + 30;
