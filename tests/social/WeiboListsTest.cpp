@@ -1,5 +1,6 @@
 #include "FakeHttpServer.h"
 #include "QuillTest.h"
+#include "WeiboFixtures.h"
 #include "WeiboTestLogin.h"
 #include "common/FolderPaths.h"
 #include "social/QNWeiboRequest.h"
@@ -7,63 +8,13 @@
 #include "social/WeiboPosts.h"
 #include "social/WeiboTimeline.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
+
+using namespace WeiboFixtures;
 
 namespace {
-const QByteArray kTimeline = "/2/statuses/friends_timeline.json";
-
-// A fixture's list: 36 posts (pictures, forwards, long and non-Latin texts, markup, a post
-// without a user, wrongly typed fields) or 60 comments, newest first.
-QVariantList fixture(const char *name, const char *key) {
-  QFile file(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly))
-    qFatal("no fixture %s", name);
-  return QJsonDocument::fromJson(file.readAll())
-      .object()
-      .value(QLatin1String(key))
-      .toArray()
-      .toVariantList();
-}
-
-QByteArray answer(const char *key, const QVariantList &list) {
-  return QJsonDocument(QJsonObject{{QLatin1String(key), QJsonArray::fromVariantList(list)}})
-      .toJson();
-}
-
-QList<qint64> ids(const QVariantList &list) {
-  QList<qint64> result;
-  for (const QVariant &entry : list)
-    result.append(WeiboPosts::idOf(entry));
-  return result;
-}
-
-QMap<QString, QString> params(const FakeHttpServer::Request &request) {
-  QMap<QString, QString> found;
-  const QByteArray target = request.target;
-  const auto items = QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1)))
-                         .queryItems(QUrl::FullyDecoded);
-  for (const auto &[name, value] : items)
-    found.insert(name, value);
-  return found;
-}
-
-// The last call the service had to path.
-FakeHttpServer::Request lastCall(const FakeHttpServer &service, const QByteArray &path) {
-  const auto &requests = service.requests();
-  for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-    if (it->target.split('?').first() == path)
-      return *it;
-  }
-  return {};
-}
-
 QVariant decorate(const QString &text) {
   return QVariant(QStringLiteral("shown:") + text);
 }
@@ -143,20 +94,11 @@ private Q_SLOTS:
   }
 
   // Each filter's call; choosing the filter shown does nothing.
-  void filters_data() {
-    QTest::addColumn<int>("feature");
-    QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<QString>("featureParam");
-    QTest::newRow("first-hand") << 1 << kTimeline << "1";
-    QTest::newRow("pictures") << 2 << kTimeline << "2";
-    QTest::newRow("video") << 3 << kTimeline << "3";
-    QTest::newRow("music") << 4 << kTimeline << "4";
-    QTest::newRow("mentions") << 5 << QByteArray("/2/statuses/mentions.json") << QString();
-  }
+  void filters_data() { addFilterRows(); }
   void filters() {
-    QFETCH(int, feature);
+    QFETCH(int, filter);
     QFETCH(QByteArray, path);
-    QFETCH(QString, featureParam);
+    QFETCH(QString, feature);
     WeiboTimeline timeline(engine.get(), decorate);
     service->answerPath(kTimeline, answer("statuses", posts.mid(0, 12)));
     settle(timeline, [&] { timeline.reloadData(); });
@@ -166,17 +108,17 @@ private Q_SLOTS:
     QCOMPARE(timeline.timeLines().size(), 12);
 
     service->answerPath(path, answer("statuses", posts.mid(20, 3)));
-    settle(timeline, [&] { timeline.selectFeature(feature); });
+    settle(timeline, [&] { timeline.selectFeature(filter); });
     const FakeHttpServer::Request sent = service->requests().value(1);
     QCOMPARE(sent.target.split('?').first(), path);
     const QMap<QString, QString> expected{
         {"page", "1"}, {"since_id", "0"}, {"max_id", "0"}, {"access_token", "tok en"}};
     QMap<QString, QString> withFeature = expected;
-    if (!featureParam.isEmpty())
-      withFeature.insert("feature", featureParam);
+    if (!feature.isEmpty())
+      withFeature.insert("feature", feature);
     QCOMPARE(params(sent), withFeature);
     QCOMPARE(ids(timeline.timeLines()), ids(posts.mid(20, 3)));
-    QCOMPARE(timeline.featureType(), feature);
+    QCOMPARE(timeline.featureType(), filter);
   }
 
   // Bad answers keep the rows shown, report the failed load and never end the list.

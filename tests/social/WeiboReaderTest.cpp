@@ -1,6 +1,7 @@
 #include "DrawerWindow.h"
 #include "FakeHttpServer.h"
 #include "QuillTest.h"
+#include "WeiboFixtures.h"
 #include "WeiboTestLogin.h"
 
 #include "common/ExcerptNotifications.h"
@@ -32,56 +33,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QGraphicsSimpleTextItem>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrlQuery>
 #include <QWebEngineView>
 
+using namespace WeiboFixtures;
+
 namespace {
-const QByteArray kTimeline = "/2/statuses/friends_timeline.json";
 const QByteArray kComments = "/2/comments/show.json";
-
-QVariantList fixture(const char *name, const char *key, const QString &host) {
-  QFile file(QStringLiteral(QUILL_TEST_DATA_DIR "/") + QLatin1String(name));
-  if (!file.open(QIODevice::ReadOnly))
-    qFatal("no fixture %s", name);
-  const QByteArray text = file.readAll().replace("FAKE_HOST", host.toUtf8());
-  return QJsonDocument::fromJson(text).object().value(QLatin1String(key)).toArray().toVariantList();
-}
-
-QByteArray answer(const char *key, const QVariantList &list) {
-  return QJsonDocument(QJsonObject{{QLatin1String(key), QJsonArray::fromVariantList(list)}})
-      .toJson();
-}
-
-QString param(const FakeHttpServer::Request &request, const QString &name) {
-  const QByteArray target = request.target;
-  return QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1)))
-      .queryItemValue(name, QUrl::FullyDecoded);
-}
-
-FakeHttpServer::Request lastCall(const FakeHttpServer &service, const QByteArray &path) {
-  const auto &requests = service.requests();
-  for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-    if (it->target.split('?').first() == path)
-      return *it;
-  }
-  return {};
-}
-
-QList<qint64> shownIDs(const WeiboTimeline &timeline) {
-  QList<qint64> ids;
-  for (const QVariant &post : timeline.timeLines())
-    ids.append(WeiboPosts::idOf(post));
-  return ids;
-}
 
 // Pixels of the button's title in a picture of page taken at scale 2: those that stand out
 // from the plate's colour beside the title.
@@ -247,8 +210,8 @@ private Q_SLOTS:
     QVERIFY(page);
     QCOMPARE(excerptSources().size(), 2);
     QCOMPARE(window->list->sources().at(0).title, localizedString("Weibo"));
-    QCOMPARE(shownIDs(*page->timeline()).size(), 20);
-    QCOMPARE(param(lastCall(*service, kTimeline), "max_id"), "0");
+    QCOMPARE(ids(page->timeline()->timeLines()).size(), 20);
+    QCOMPARE(params(lastCall(*service, kTimeline)).value("max_id"), "0");
     auto *first = qobject_cast<WeiboPreViewCell *>(page->weiboListTableView()->visibleCells()[0]);
     QVERIFY(first);
     QCOMPARE(first->weiboContentLabel()->text().text, posts.at(4).toMap().value("text"));
@@ -278,9 +241,9 @@ private Q_SLOTS:
       dragTable(*window, table, true);
     }
     settle(page);
-    QCOMPARE(param(lastCall(*service, kTimeline), "max_id"),
+    QCOMPARE(params(lastCall(*service, kTimeline)).value("max_id"),
              QString::number(WeiboPosts::idOf(posts.at(23)) - 1));
-    QCOMPARE(shownIDs(*page->timeline()).size(), 32);
+    QCOMPARE(ids(page->timeline()->timeLines()).size(), 32);
 
     service->answerPath(kTimeline, answer("statuses", {}));
     for (int i = 0; i < 12 && !page->timeline()->atEnd(); ++i) {
@@ -299,27 +262,18 @@ private Q_SLOTS:
     dragTable(*window, table, false);
     QVERIFY(QTest::qWaitFor([&] { return page->timeline()->timeLines().size() == 36; }, 10000));
     settle(page);
-    QCOMPARE(param(lastCall(*service, kTimeline), "since_id"),
+    QCOMPARE(params(lastCall(*service, kTimeline)).value("since_id"),
              QString::number(WeiboPosts::idOf(posts.at(4))));
     QList<qint64> expected;
     for (const QVariant &post : posts)
       expected << WeiboPosts::idOf(post);
-    QCOMPARE(shownIDs(*page->timeline()), expected);
+    QCOMPARE(ids(page->timeline()->timeLines()), expected);
   }
 
   // Each filter button loads its own timeline from the start.
-  void filterBar_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<QString>("feature");
-    QTest::newRow("first-hand") << 1 << kTimeline << "1";
-    QTest::newRow("pictures") << 2 << kTimeline << "2";
-    QTest::newRow("video") << 3 << kTimeline << "3";
-    QTest::newRow("music") << 4 << kTimeline << "4";
-    QTest::newRow("mentions") << 5 << QByteArray("/2/statuses/mentions.json") << QString();
-  }
+  void filterBar_data() { addFilterRows(); }
   void filterBar() {
-    QFETCH(int, index);
+    QFETCH(int, filter);
     QFETCH(QByteArray, path);
     QFETCH(QString, feature);
     service->answerPath(kTimeline, answer("statuses", posts.mid(0, 12)));
@@ -332,14 +286,14 @@ private Q_SLOTS:
     QCOMPARE(service->requests().size(), calls);
 
     service->answerPath(path, answer("statuses", posts.mid(30, 2)));
-    QNButton *button = page->filterButton(index);
+    QNButton *button = page->filterButton(filter);
     window->input.click(button->mapToScene(button->boundingRect().center()));
     QVERIFY(QTest::qWaitFor([&] { return page->timeline()->timeLines().size() == 2; }, 10000));
     const FakeHttpServer::Request sent = lastCall(*service, path);
-    QCOMPARE(param(sent, "feature"), feature);
-    QCOMPARE(param(sent, "since_id"), "0");
-    QCOMPARE(param(sent, "max_id"), "0");
-    QCOMPARE(param(sent, "access_token"), "tok en");
+    QCOMPARE(params(sent).value("feature"), feature);
+    QCOMPARE(params(sent).value("since_id"), "0");
+    QCOMPARE(params(sent).value("max_id"), "0");
+    QCOMPARE(params(sent).value("access_token"), "tok en");
   }
 
   // A bad answer shows the failed-load notice and keeps every row; rows with missing parts
@@ -410,7 +364,7 @@ private Q_SLOTS:
         [&] { return detail->contentView()->repostCountLabel()->text() == "77"; }, 10000));
     QCOMPARE(detail->contentView()->commentLabel()->text(), "88");
     QCOMPARE(detail->detail()->content().value("id"), posts.at(1).toMap().value("id"));
-    QCOMPARE(param(lastCall(*service, kComments), "id"),
+    QCOMPARE(params(lastCall(*service, kComments)).value("id"),
              QString::number(WeiboPosts::idOf(posts.at(1))));
     window->animations.advance(1000);
     QCoreApplication::processEvents();
@@ -437,7 +391,7 @@ private Q_SLOTS:
       dragTable(*window, detail->commentListView(), true);
     }
     QVERIFY(QTest::qWaitFor([&] { return detail->detail()->comments().size() == 60; }, 10000));
-    QCOMPARE(param(lastCall(*service, kComments), "max_id"),
+    QCOMPARE(params(lastCall(*service, kComments)).value("max_id"),
              QString::number(WeiboPosts::idOf(comments.at(49)) - 1));
     QVERIFY(detail->detail()->atEnd());
 
@@ -574,7 +528,7 @@ private Q_SLOTS:
     QCOMPARE(lastCall(*service, "/oauth2/access_token").body.contains("code=fresh"), true);
     auto *fresh = qobject_cast<SinaWeiboViewController *>(window->drawer->frontViewController());
     QVERIFY(QTest::qWaitFor([&] { return fresh->timeline()->timeLines().size() == 3; }, 10000));
-    QCOMPARE(param(lastCall(*service, kTimeline), "access_token"), "new");
+    QCOMPARE(params(lastCall(*service, kTimeline)).value("access_token"), "new");
   }
 };
 
