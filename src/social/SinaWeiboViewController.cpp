@@ -4,7 +4,7 @@
 #include "QNWeiboEngine.h"
 #include "QNWeiboTextParser.h"
 #include "SinaWeiboDetailViewController.h"
-#include "WeiboLoadingCell.h"
+#include "TimelineRows.h"
 #include "WeiboLoginViewController.h"
 #include "WeiboPreViewCell.h"
 #include "WeiboTimeline.h"
@@ -121,28 +121,16 @@ void SinaWeiboViewController::pushLogin() {
 }
 
 int SinaWeiboViewController::numberOfRows() const {
-  if (!m_timeline)
-    return 0;
-  return int(m_timeline->timeLines().size()) + (m_timeline->showsLoadingRow() ? 1 : 0);
+  return m_timeline ? TimelineRows::count(m_timeline->timeLines(), m_timeline->showsLoadingRow())
+                    : 0;
 }
 
 qreal SinaWeiboViewController::heightForRow(int row) const {
-  const QVariantList &posts = m_timeline->timeLines();
-  return row < posts.size() ? WeiboPreViewCell::heightForContent(posts.at(row).toMap())
-                            : WeiboLoadingCell::kHeight;
+  return TimelineRows::height<WeiboPreViewCell>(m_timeline->timeLines(), row);
 }
 
 QGraphicsWidget *SinaWeiboViewController::cellForRow(TimelineTableView &table, int row) {
-  const QVariantList &posts = m_timeline->timeLines();
-  if (row >= posts.size()) {
-    return table.dequeueReusableCell<WeiboLoadingCell>(WeiboLoadingCell::kIdentifier,
-                                                       [] { return new WeiboLoadingCell; });
-  }
-  auto *cell = table.dequeueReusableCell<WeiboPreViewCell>(
-      kTimelineCell, [] { return new WeiboPreViewCell(kTimelineCell); });
-  cell->resize(table.size().width(), heightForRow(row));
-  cell->updateWithDataDictionary(posts.at(row).toMap());
-  return cell;
+  return TimelineRows::cell<WeiboPreViewCell>(table, m_timeline->timeLines(), row, kTimelineCell);
 }
 
 void SinaWeiboViewController::didSelectRow(int row) {

@@ -4,11 +4,11 @@
 #include "PullToRefreshHeader.h"
 #include "QNTwitterEngine.h"
 #include "ReaderBar.h"
+#include "TimelineRows.h"
 #include "TwitterDetailViewController.h"
 #include "TwitterPost.h"
 #include "TwitterPreViewCell.h"
 #include "TwitterTimeline.h"
-#include "WeiboLoadingCell.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
@@ -85,28 +85,16 @@ void TwitterViewController::pushLogin() {
 }
 
 int TwitterViewController::numberOfRows() const {
-  if (!m_timeline)
-    return 0;
-  return int(m_timeline->timeLines().size()) + (m_timeline->showsLoadingRow() ? 1 : 0);
+  return m_timeline ? TimelineRows::count(m_timeline->timeLines(), m_timeline->showsLoadingRow())
+                    : 0;
 }
 
 qreal TwitterViewController::heightForRow(int row) const {
-  const QVariantList &posts = m_timeline->timeLines();
-  return row < posts.size() ? TwitterPreViewCell::heightForContent(posts.at(row).toMap())
-                            : WeiboLoadingCell::kHeight;
+  return TimelineRows::height<TwitterPreViewCell>(m_timeline->timeLines(), row);
 }
 
 QGraphicsWidget *TwitterViewController::cellForRow(TimelineTableView &table, int row) {
-  const QVariantList &posts = m_timeline->timeLines();
-  if (row >= posts.size()) {
-    return table.dequeueReusableCell<WeiboLoadingCell>(WeiboLoadingCell::kIdentifier,
-                                                       [] { return new WeiboLoadingCell; });
-  }
-  auto *cell = table.dequeueReusableCell<TwitterPreViewCell>(
-      kTimelineCell, [] { return new TwitterPreViewCell(kTimelineCell); });
-  cell->resize(table.size().width(), heightForRow(row));
-  cell->updateWithDataDictionary(posts.at(row).toMap());
-  return cell;
+  return TimelineRows::cell<TwitterPreViewCell>(table, m_timeline->timeLines(), row, kTimelineCell);
 }
 
 void TwitterViewController::didSelectRow(int row) {

@@ -16,9 +16,11 @@ void WeiboLoadingCell::resizeEvent(QGraphicsSceneResizeEvent *event) {
   m_indicator->setCenter(rect().center());
 }
 
-void WeiboLoadingCell::showEvent(QShowEvent *event) {
-  QGraphicsWidget::showEvent(event);
-  m_indicator->startAnimating();
+QVariant WeiboLoadingCell::itemChange(GraphicsItemChange change, const QVariant &value) {
+  // A reused row comes back from off the scene.
+  if (change == ItemSceneHasChanged && scene())
+    m_indicator->startAnimating();
+  return QGraphicsWidget::itemChange(change, value);
 }
 
 void WeiboLoadingCell::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) {

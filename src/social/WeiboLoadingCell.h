@@ -5,7 +5,8 @@
 class QNActivityIndicator;
 
 // The row at the end of a Weibo list while more can be loaded: a grey
-// spinner in its middle, turning whenever the row is shown. Main thread.
+// spinner in its middle, set turning whenever the row is put on a table.
+// Main thread.
 class WeiboLoadingCell : public QGraphicsWidget {
   Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
 
 protected:
   void resizeEvent(QGraphicsSceneResizeEvent *event) override;
-  void showEvent(QShowEvent *event) override;
+  QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
   QNActivityIndicator *m_indicator;

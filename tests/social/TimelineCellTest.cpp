@@ -7,6 +7,7 @@
 #include "common/ImageCacheManager.h"
 #include "common/ImageLoadView.h"
 #include "common/NotificationCenter.h"
+#include "common/QNActivityIndicator.h"
 #include "common/QNButton.h"
 #include "common/ViewHelpers.h"
 #include "social/AttributedLabel.h"
@@ -15,6 +16,7 @@
 #include "social/TimeLinePreViewCell.h"
 #include "social/TwitterPost.h"
 #include "social/TwitterPreViewCell.h"
+#include "social/WeiboLoadingCell.h"
 
 #include <QFile>
 #include <QGraphicsScene>
@@ -159,6 +161,17 @@ private Q_SLOTS:
     QCOMPARE(button.right(), window.row->sceneBoundingRect().right());
     // The button shows in this picture, as it does on screen.
     QuillTest::keepSnapshot(imageFromView(window.row), QStringLiteral("timeline_row_long_text"));
+  }
+
+  // A reused loading row comes back from off the scene; its spinner turns again.
+  void loadingRowSpinsWhenPutBackOnATable() {
+    QGraphicsScene scene;
+    auto *row = new WeiboLoadingCell;
+    scene.addItem(row);
+    row->indicator()->stopAnimating();
+    scene.removeItem(row);
+    scene.addItem(row);
+    QVERIFY(row->indicator()->isAnimating());
   }
 
   void timeLineNamesTheClient() {
