@@ -88,6 +88,15 @@ class TwitterReaderTest : public QObject {
     return loaded;
   }
 
+  // Signed in, the drawer open on the timeline showing its first 20 posts; null when it is not.
+  TwitterViewController *openSignedIn(EditorScreen &screen) {
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    signIn();
+    QuillTest::expectLogLine("no keychain, credentials kept in a file");
+    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
+    return page && waitForRows(page, 20) ? page : nullptr;
+  }
+
   void signIn() {
     auto engine = currentService->engine(false);
     engine->setAccessToken({QStringLiteral("at"), QStringLiteral("ats")});
@@ -113,13 +122,8 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    QNDrawerViewController *drawer = openTwitter(screen);
-    auto *page = frontPage<TwitterViewController>(drawer);
+    auto *page = openSignedIn(screen);
     QVERIFY(page);
-    QVERIFY(waitForRows(page, 20));
     TimelineTableView *table = page->table();
     TwitterPreViewCell *first = rowOf(table, 0);
     QVERIFY(first);
@@ -162,11 +166,8 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
     service.answerTimeline(service.timeline(QStringLiteral("newer")));
     const QPointF top = page->table()->sceneBoundingRect().topLeft() + QPointF(200, 30);
     screen.input.drag(top, top + QPointF(0, 160), 8);
@@ -186,12 +187,9 @@ private Q_SLOTS:
     const QString id = second.value(QStringLiteral("id_str")).toString();
     service.server.answerPath(TwitterTestService::conversationPath(id), service.conversation());
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    QNDrawerViewController *drawer = openTwitter(screen);
-    auto *page = frontPage<TwitterViewController>(drawer);
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
     TwitterPreViewCell *row = rowOf(page->table(), 1);
     screen.input.click(row->mapToScene(QPointF(40, row->size().height() - 10)));
     animations.advance(1000);
@@ -218,11 +216,8 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
     TwitterPreViewCell *row = rowOf(page->table(), 0);
     const QString text = row->weiboText();
     QSignalSpy landed(screen.editor->excerptRoute(), &ExcerptRoute::landed);
@@ -238,12 +233,9 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    QNDrawerViewController *drawer = openTwitter(screen);
-    auto *page = frontPage<TwitterViewController>(drawer);
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
     TwitterPreViewCell *row = rowOf(page->table(), 0);
     const QImage pixels = row->imageFromView();
     const QSizeF rowSize = row->size();
@@ -283,12 +275,9 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    QNDrawerViewController *drawer = openTwitter(screen);
-    auto *page = frontPage<TwitterViewController>(drawer);
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
     std::shared_ptr<QNTwitterEngine> engine = page->twitterEngine();
     signInSucceeds = false;
     screen.tap(page->signOutButton());
@@ -329,12 +318,9 @@ private Q_SLOTS:
     currentService = &service;
     service.server.answerPath("/avatar/ann.png", "not here", 404);
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
     QuillTest::expectLogLine("remote picture not fetched");
-    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
     TwitterPreViewCell *row = rowOf(page->table(), 0);
     QVERIFY(QTest::qWaitFor([&] { return !row->userHeaderView()->isLoading(); }, 5000));
     QVERIFY(row->userHeaderView()->image().isNull());
@@ -357,11 +343,8 @@ private Q_SLOTS:
     TwitterTestService service;
     currentService = &service;
     EditorScreen screen(home.path());
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    signIn();
-    QuillTest::expectLogLine("no keychain, credentials kept in a file");
-    auto *page = frontPage<TwitterViewController>(openTwitter(screen));
-    QVERIFY(waitForRows(page, 20));
+    auto *page = openSignedIn(screen);
+    QVERIFY(page);
     service.answerTimeline(body, status);
     QuillTest::expectLogLine(logLine.constData());
     const QPointF top = page->table()->sceneBoundingRect().topLeft() + QPointF(200, 30);
