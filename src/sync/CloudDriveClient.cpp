@@ -10,6 +10,11 @@ const char *const CloudDriveClient::acceptedStatus = "acceptedStatus";
 CloudDriveClient::CloudDriveClient(QObject *parent)
     : QObject(parent), manager(new QNetworkAccessManager(this)) {}
 
+void CloudDriveClient::finishSignIn(bool succeeded) {
+  signingIn = false;
+  Q_EMIT signInFinished(succeeded);
+}
+
 QNetworkAccessManager &CloudDriveClient::network() {
   return *manager;
 }
@@ -38,6 +43,11 @@ void CloudDriveClient::send(QNetworkReply *reply, const QVariantMap &context, QO
                             Handler handler, Parse parse) {
   reply->setParent(this);
   connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+  // Before the receiver hears the answer, so that it finds the client signed out.
+  connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 401)
+      credentialsRefused(reply->request());
+  });
   connect(reply, &QNetworkReply::finished, receiver,
           [reply, context, handler = std::move(handler), parse = std::move(parse)] {
             Answer answer;

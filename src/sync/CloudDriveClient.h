@@ -37,6 +37,12 @@ public:
   // The identifier of the drive's top folder.
   virtual QString rootId() const = 0;
   virtual bool isSignedIn() const = 0;
+  // A sign-in is under way (a stored one being checked, or the user's) from
+  // beginSignIn until finishSignIn, which tells whether it left the client
+  // signed in.
+  bool isSigningIn() const { return signingIn; }
+  void beginSignIn() { signingIn = true; }
+  void finishSignIn(bool succeeded);
 
   // The entries of a folder.
   virtual void list(const QString &folderId, const QVariantMap &context, QObject *receiver,
@@ -55,6 +61,9 @@ public:
   // No answer waits longer than this for the next bytes (milliseconds).
   void setTransferTimeout(int milliseconds) { transferTimeout = milliseconds; }
 
+Q_SIGNALS:
+  void signInFinished(bool succeeded);
+
 protected:
   using Parse = std::function<bool(QNetworkReply *reply, Answer &answer)>;
   // Sends the request and answers once the reply is complete: a network error,
@@ -67,6 +76,8 @@ protected:
   static const char *const acceptedStatus;
   static bool keepBytes(QNetworkReply *, Answer &) { return true; }
   QNetworkRequest request(const QUrl &url) const;
+  // The drive refused the credentials the request carried (HTTP 401).
+  virtual void credentialsRefused(const QNetworkRequest &) {}
   // The local file opened for reading, or null after answering the failure.
   QFile *openForUpload(const QString &localPath, const QVariantMap &context, QObject *receiver,
                        const Handler &handler);
@@ -75,4 +86,5 @@ protected:
 private:
   QNetworkAccessManager *manager = nullptr;
   int transferTimeout = 30000;
+  bool signingIn = false;
 };

@@ -70,6 +70,10 @@ QuillSyncManager::QuillSyncManager(Setup setup, QObject *parent)
     : QObject(parent), client(setup.cloudClient), network(std::move(setup.network)),
       bookHome(std::move(setup.bookHome)) {
   client->setParent(this);
+  connect(client, &CloudDriveClient::signInFinished, this, [this](bool succeeded) {
+    if (succeeded)
+      startSync();
+  });
   loadTable();
   observation = NotificationObservation(QuillSyncFileChangedNotification, nullptr, this,
                                         [this](const Notification &n) { syncFileChanged(n); });
@@ -203,7 +207,8 @@ bool QuillSyncManager::saveStackTofile() {
 
 void QuillSyncManager::startSync() {
   if (!client->isSignedIn()) {
-    Q_EMIT signInNeeded();
+    if (!client->isSigningIn())
+      Q_EMIT signInNeeded();
     return;
   }
   {

@@ -82,7 +82,8 @@ public:
   void fileContentLoadingFailed(const QString &error, QNSkyDriveItem *sender) override;
 
 Q_SIGNALS:
-  // The drive wants a sign-in before anything can move.
+  // A sync start found the drive not signed in and no sign-in under way:
+  // nothing moves until the user signs in.
   void signInNeeded();
 
 private:

@@ -1,5 +1,7 @@
 #include "SkyDriveClient.h"
 
+#include "common/DiagnosticLog.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -53,6 +55,14 @@ QNetworkRequest SkyDriveClient::authorized(const QString &path, const QString &q
   QNetworkRequest request = this->request(url);
   request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
   return request;
+}
+
+void SkyDriveClient::credentialsRefused(const QNetworkRequest &request) {
+  if (accessToken.isEmpty() ||
+      request.rawHeader("Authorization") != "Bearer " + accessToken.toUtf8())
+    return;
+  QUILL_LOG_ERROR("SkyDrive refused the access token", "sync", 401, base.toString());
+  accessToken.clear();
 }
 
 void SkyDriveClient::list(const QString &folderId, const QVariantMap &context, QObject *receiver,

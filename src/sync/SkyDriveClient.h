@@ -35,6 +35,10 @@ public:
   void remove(const QString &itemId, const QVariantMap &context, QObject *receiver,
               Handler handler) override;
 
+protected:
+  // An expired or revoked token signs the client out, unless a newer one has come since.
+  void credentialsRefused(const QNetworkRequest &request) override;
+
 private:
   QNetworkRequest authorized(const QString &path, const QString &query = {}) const;
 

@@ -12,6 +12,12 @@ const QString kAddress = QStringLiteral("SyncAddress");
 const QString kUser = QStringLiteral("SyncUser");
 const QString kWebDav = QStringLiteral("WebDAV");
 
+// The value under key, or fallback where the key is missing or blank.
+QString valueOr(const UserDefaults &defaults, const QString &key, const QString &fallback) {
+  const QString value = defaults.stringForKey(key).trimmed();
+  return value.isEmpty() ? fallback : value;
+}
+
 bool isWebAddress(const QUrl &address) {
   return address.isValid() &&
          (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
@@ -22,9 +28,19 @@ SyncDefaults SyncDefaults::read() {
   const UserDefaults defaults;
   // Only a plain yes turns the network on: garbage reads as off.
   const QString sync = defaults.stringForKey(kSync).trimmed().toLower();
-  return {sync == QLatin1String("true") || sync == QLatin1String("1"),
-          defaults.stringForKey(kDrive).trimmed(), QUrl(defaults.stringForKey(kAddress).trimmed()),
-          defaults.stringForKey(kUser)};
+  SyncDefaults read;
+  read.on = sync == QLatin1String("true") || sync == QLatin1String("1");
+  read.drive = defaults.stringForKey(kDrive).trimmed();
+  read.address = QUrl(defaults.stringForKey(kAddress).trimmed());
+  read.user = defaults.stringForKey(kUser);
+  read.authorizeAddress = QUrl(
+      valueOr(defaults, QStringLiteral("SyncAuthorizeAddress"), read.authorizeAddress.toString()));
+  read.tokenAddress =
+      QUrl(valueOr(defaults, QStringLiteral("SyncTokenAddress"), read.tokenAddress.toString()));
+  read.clientId = valueOr(defaults, QStringLiteral("SyncClientId"), read.clientId);
+  read.redirectAddress = QUrl(
+      valueOr(defaults, QStringLiteral("SyncRedirectAddress"), read.redirectAddress.toString()));
+  return read;
 }
 
 QString SyncDefaults::credentialService() {
@@ -39,8 +55,10 @@ CloudDriveClient *SyncDefaults::makeClient() const {
       return nullptr;
     auto *client = new SkyDriveClient(address);
     auto *credentials = new CredentialStore(credentialService(), client);
+    client->beginSignIn();
     credentials->read(account, [client](const CredentialStore::Entry &entry) {
       client->setAccessToken(entry.value(QStringLiteral("access_token")).toString());
+      client->finishSignIn(client->isSignedIn());
     });
     return client;
   }

@@ -11,11 +11,21 @@ class CloudDriveClient;
 // drive's base address) and "SyncUser" (the WebDAV account's name). The
 // password or access token is kept in the keychain (CredentialStore, service
 // "Quill Sync", account = the address), never in Quill.ini.
+//
+// The SkyDrive sign-in (OAuth 2.0 code flow) has keys of its own, a missing
+// or blank one keeping the built-in value: "SyncAuthorizeAddress" (the
+// sign-in page), "SyncTokenAddress" (where the code is exchanged for a
+// token), "SyncClientId" and "SyncRedirectAddress" (never loaded: the sign-in
+// page stops there and takes the code from the address).
 struct SyncDefaults {
   bool on = false;
   QString drive;
   QUrl address;
   QString user;
+  QUrl authorizeAddress{QStringLiteral("https://login.live.com/oauth20_authorize.srf")};
+  QUrl tokenAddress{QStringLiteral("https://login.live.com/oauth20_token.srf")};
+  QString clientId{QStringLiteral("00000000480E5A71")};
+  QUrl redirectAddress{QStringLiteral("https://quill-notes.example/skydrive/success")};
 
   static SyncDefaults read();
   static QString credentialService();
@@ -24,7 +34,8 @@ struct SyncDefaults {
   // SkyDrive without an http(s) address. Its secret is filled in from the
   // keychain when that answers: until then, and for good when none is stored
   // or the WebDAV address is missing, the client is not signed in (a WebDAV
-  // account without a user name needs no secret).
+  // account without a user name needs no secret). A SkyDrive client is
+  // signing in until the keychain has answered.
   CloudDriveClient *makeClient() const;
 
   // Keeps a checked WebDAV account: the password in the keychain, then the

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QUrlQuery>
 
 namespace {
 const QString root = QStringLiteral("me/skydrive");
@@ -13,6 +14,8 @@ void reply(QTcpSocket *socket, int status, const QByteArray &body,
   socket->write("HTTP/1.1 " + QByteArray::number(status) + " Answer\r\nContent-Type: " + type +
                 "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
+
+const QString kCode = QStringLiteral("c0de+/=");
 
 QByteArray json(const QVariantMap &value) {
   return QJsonDocument(QJsonObject::fromVariantMap(value)).toJson(QJsonDocument::Compact);
@@ -36,6 +39,14 @@ FakeSkyDrive::FakeSkyDrive() {
 
 QUrl FakeSkyDrive::address() const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1/v5.0").arg(server.serverPort()));
+}
+
+QUrl FakeSkyDrive::authorizeAddress() const {
+  return QUrl(QStringLiteral("http://127.0.0.1:%1/oauth20_authorize.srf").arg(server.serverPort()));
+}
+
+QUrl FakeSkyDrive::tokenAddress() const {
+  return QUrl(QStringLiteral("http://127.0.0.1:%1/oauth20_token.srf").arg(server.serverPort()));
 }
 
 QString FakeSkyDrive::add(const QString &parent, const QString &name, const QString &type,
@@ -112,22 +123,31 @@ void FakeSkyDrive::serve(QTcpSocket *socket) {
       break;
     const QList<QByteArray> lines = data.left(headerEnd).split('\n');
     qsizetype length = 0;
-    for (const QByteArray &line : lines)
+    QByteArray authorization;
+    for (const QByteArray &line : lines) {
       if (line.toLower().startsWith("content-length:"))
         length = line.mid(15).trimmed().toLongLong();
+      if (line.toLower().startsWith("authorization:"))
+        authorization = line.mid(14).trimmed();
+    }
     if (data.size() < headerEnd + 4 + length)
       break;
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     const QByteArray body = data.mid(headerEnd + 4, length);
     data.remove(0, headerEnd + 4 + length);
     requests.append(QString::fromLatin1(requestLine.value(0) + ' ' + requestLine.value(1)));
-    answer(socket, requestLine.value(0), QString::fromLatin1(requestLine.value(1)), body);
+    answer(socket, requestLine.value(0), QString::fromLatin1(requestLine.value(1)), body,
+           authorization);
   }
   socket->setProperty("pending", data);
 }
 
 void FakeSkyDrive::answer(QTcpSocket *socket, const QByteArray &method, const QString &target,
-                          const QByteArray &body) {
+                          const QByteArray &body, const QByteArray &authorization) {
+  if (answerSignIn(socket, target, body))
+    return;
+  if (!token.isEmpty() && authorization != "Bearer " + token.toUtf8())
+    return reply(socket, 401, "{}");
   const QString prefix = address().path() + QLatin1Char('/');
   const QString path = QUrl::fromPercentEncoding(
       target.section(QLatin1Char('?'), 0, 0).mid(prefix.size()).toLatin1());
@@ -174,4 +194,42 @@ void FakeSkyDrive::answer(QTcpSocket *socket, const QByteArray &method, const QS
     return reply(socket, 204, {});
   }
   reply(socket, 400, "{}");
+}
+
+bool FakeSkyDrive::answerSignIn(QTcpSocket *socket, const QString &target, const QByteArray &body) {
+  const QUrl url(target);
+  if (url.path() == authorizeAddress().path()) {
+    const QString back =
+        QUrlQuery(url).queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded);
+    const auto link = [&](const char *id, const QString &query) {
+      QUrl answer(back);
+      answer.setQuery(query);
+      return "<p><a id=\"" + QByteArray(id) + "\" href=\"" +
+             answer.toString(QUrl::FullyEncoded).toUtf8().replace("&", "&amp;") + "\">" + id +
+             "</a></p>";
+    };
+    reply(socket, 200,
+          "<!DOCTYPE html><html><body><h1>Let Quill use your SkyDrive?</h1>" +
+              link("allow",
+                   QStringLiteral("code=") + QString::fromLatin1(QUrl::toPercentEncoding(kCode))) +
+              link("deny", QStringLiteral("error=access_denied")) +
+              link("nocode", QStringLiteral("state=1")) + "</body></html>",
+          "text/html");
+    return true;
+  }
+  if (url.path() != tokenAddress().path())
+    return false;
+  const QUrlQuery form(QString::fromUtf8(body));
+  if (form.queryItemValue(QStringLiteral("grant_type")) != QLatin1String("authorization_code") ||
+      form.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded) != kCode) {
+    reply(socket, 400, json({{QStringLiteral("error"), QStringLiteral("invalid_grant")}}));
+    return true;
+  }
+  token = QStringLiteral("t0ken-%1").arg(nextId++);
+  reply(socket, 200,
+        json({{QStringLiteral("access_token"), token},
+              {QStringLiteral("refresh_token"), QStringLiteral("refresh-") + token},
+              {QStringLiteral("token_type"), QStringLiteral("bearer")},
+              {QStringLiteral("expires_in"), 3600}}));
+  return true;
 }

@@ -16,6 +16,12 @@ class QTcpSocket;
 // memory: GET <id>/files, POST <id> (a folder; one of the same name is given
 // back), PUT <id>/files/<name>, GET <id>/content, DELETE <id>; file entries
 // carry their "size". Keeps connections alive as a real server does.
+//
+// Its sign-in, as Live's OAuth 2.0 code flow: the authorisation page links
+// (ids "allow", "deny", "nocode") back to the redirect_uri it is given, with a
+// code, with an error, and with neither; a form POST of that code (with
+// grant_type "authorization_code") to the token address answers a token.
+// Once a token is issued, drive requests must carry it as a bearer token.
 class FakeSkyDrive : public QObject {
   Q_OBJECT
 public:
@@ -29,6 +35,12 @@ public:
 
   FakeSkyDrive();
   QUrl address() const;
+  QUrl authorizeAddress() const;
+  QUrl tokenAddress() const;
+  // The token issued for the code, empty until then.
+  QString issuedToken() const { return token; }
+  // Drive requests must carry this token from now on (as after a sign-in elsewhere).
+  void requireToken(const QString &required) { token = required; }
   // Adds an item under parent ("me/skydrive" at the top); returns its identifier.
   QString add(const QString &parent, const QString &name, const QString &type,
               const QByteArray &data = {});
@@ -44,7 +56,8 @@ public:
 private:
   void serve(QTcpSocket *socket);
   void answer(QTcpSocket *socket, const QByteArray &method, const QString &target,
-              const QByteArray &body);
+              const QByteArray &body, const QByteArray &authorization);
+  bool answerSignIn(QTcpSocket *socket, const QString &target, const QByteArray &body);
   QVariantMap entry(const QString &id) const;
   void removeTree(const QString &id);
 
@@ -53,4 +66,5 @@ private:
   QMap<QString, QVariantList> crafted;
   QStringList requests;
   int nextId = 1;
+  QString token;
 };

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <memory>
@@ -134,6 +135,52 @@ private Q_SLOTS:
     QCOMPARE(drive->filesBelow("Notes/" + book),
              (QMap<QString, QByteArray>{{"cover", "cover"}, {"src/picture.png", "retouched"}}));
     QVERIFY(manager->isSyncing());
+  }
+
+  // Without a sign-in nothing moves: a sync start asks for one, but not while one is under
+  // way; a failed sign-in asks again at the next start, a completed one starts the sync.
+  void aSyncStartAsksForASignInUnlessOneIsUnderWay() {
+    makeBook();
+    start();
+    auto *client = qobject_cast<SkyDriveClient *>(manager->cloudClient());
+    client->setAccessToken({});
+    client->beginSignIn();
+    QSignalSpy asked(manager.get(), &QuillSyncManager::signInNeeded);
+    manager->addBook(book);
+    QTest::qWait(200);
+    QCOMPARE(asked.size(), 0);
+    client->finishSignIn(false);
+    QCOMPARE(asked.size(), 0);
+    manager->startSync();
+    QCOMPARE(asked.size(), 1);
+    QTRY_VERIFY(asked.size() > 1); // the timer's starts ask too
+    QVERIFY(!manager->isSyncing());
+    QCOMPARE(drive->log(), QStringList());
+
+    client->beginSignIn();
+    QTest::qWait(200);
+    const qsizetype before = asked.size();
+    client->setAccessToken(QStringLiteral("token"));
+    client->finishSignIn(true);
+    QVERIFY(manager->isSyncing());
+    QVERIFY(drained());
+    QCOMPARE(drive->filesBelow("Notes/" + book).value("page.json"), QByteArray("page"));
+    QCOMPARE(asked.size(), before);
+  }
+
+  // A token the drive no longer takes signs the client out: the next sync start asks for a
+  // sign-in instead of failing every request for good.
+  void aRefusedTokenAsksForASignInAgain() {
+    makeBook();
+    drive->requireToken(QStringLiteral("newer"));
+    start();
+    QSignalSpy asked(manager.get(), &QuillSyncManager::signInNeeded);
+    QuillTest::expectLogLine("SkyDrive refused the access token");
+    QuillTest::expectLogLine("list a cloud folder");
+    manager->addBook(book);
+    QTRY_VERIFY(asked.size() > 0);
+    QVERIFY(!manager->cloudClient()->isSignedIn());
+    QCOMPARE(drive->log(), QStringList{"GET /v5.0/me/skydrive/files"});
   }
 
   void aNoticeFromAWorkerThreadIsQueued() {

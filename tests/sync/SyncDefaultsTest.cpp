@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -118,6 +119,14 @@ private Q_SLOTS:
     QCOMPARE(made && qobject_cast<SkyDriveClient *>(made.get()), client == "SkyDrive");
     if (!made)
       return;
+    // A SkyDrive client is signing in until the keychain answers, and then says how it went.
+    if (client == "SkyDrive") {
+      QVERIFY(made->isSigningIn());
+      QSignalSpy finished(made.get(), &CloudDriveClient::signInFinished);
+      QTRY_COMPARE(finished.size(), 1);
+      QVERIFY(!made->isSigningIn());
+      QCOMPARE(finished.first().first().toBool(), sent != "-");
+    }
     // The secret answers later: wait for the sign-in it gives, or long enough for it to come.
     if (sent == "-") {
       QTest::qWait(300);
@@ -128,6 +137,29 @@ private Q_SLOTS:
     made->list(made->rootId(), {}, this, [](const CloudDriveClient::Answer &) {});
     QVERIFY(server.waitForRequests(1));
     QCOMPARE(server.requests().first().headers.value("authorization"), sent);
+  }
+
+  // The SkyDrive sign-in's addresses and client are read from Quill.ini; a missing or blank
+  // key keeps the built-in value, which signs in at Live.
+  void signInKeysKeepTheirDefaults() {
+    const SyncDefaults builtIn = SyncDefaults::read();
+    QCOMPARE(builtIn.authorizeAddress,
+             QUrl(QStringLiteral("https://login.live.com/oauth20_authorize.srf")));
+    QCOMPARE(builtIn.tokenAddress,
+             QUrl(QStringLiteral("https://login.live.com/oauth20_token.srf")));
+    QCOMPARE(builtIn.clientId.size(), 16);
+    {
+      QSettings ini(UserDefaults::standardPath(), QSettings::IniFormat);
+      ini.setValue("SyncAuthorizeAddress", " http://127.0.0.1:9/authorize ");
+      ini.setValue("SyncTokenAddress", "http://127.0.0.1:9/token");
+      ini.setValue("SyncClientId", "0123456789abcdef");
+      ini.setValue("SyncRedirectAddress", "  ");
+    }
+    const SyncDefaults set = SyncDefaults::read();
+    QCOMPARE(set.authorizeAddress, QUrl(QStringLiteral("http://127.0.0.1:9/authorize")));
+    QCOMPARE(set.tokenAddress, QUrl(QStringLiteral("http://127.0.0.1:9/token")));
+    QCOMPARE(set.clientId, QStringLiteral("0123456789abcdef"));
+    QCOMPARE(set.redirectAddress, builtIn.redirectAddress);
   }
 
   // A checked account is kept with its password in the keychain only; read back, it signs in.
