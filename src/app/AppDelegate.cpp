@@ -13,8 +13,9 @@
 #include "shell/UpdateSchedule.h"
 #include "shell/UserDefaults.h"
 
-#include "pdf/PdfImport.h"
+#include "editor/SkyDriveSignIn.h"
 #include "excerpt/ExcerptSources.h"
+#include "pdf/PdfImport.h"
 #include "shelf/MyNotesViewController.h"
 #include "social/SocialSettings.h"
 #include "social/TwitterSource.h"
@@ -80,8 +81,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions &options) {
   defaults = std::make_unique<UserDefaults>();
   NotesInstaller(*defaults).installForVersion(bundleVersionNumber(bundleVersionText()));
   // Made before any page is saved (recovered pages too), so that every file-change notice of
-  // the run is mirrored; stays null while "Sync" is off.
-  QuillSyncManager::sharedQuillSyncManager();
+  // the run is mirrored; stays null while "Sync" is off. A SkyDrive drive not signed in asks
+  // for its sign-in as a sync starts.
+  SkyDriveSignIn::attach(QuillSyncManager::sharedQuillSyncManager(), SyncDefaults::read());
   recoverPages();
   addExcerptSource(twitterSource());
   if (SocialSettings::fromDefaults().weiboReader)
