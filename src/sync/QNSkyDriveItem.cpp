@@ -289,9 +289,12 @@ void QNSkyDriveItem::fileUploaded(const QVariant &result, const QVariantMap &con
   QNSkyDriveItem *child =
       result.typeId() == QMetaType::QVariantMap ? childFromEntry(result) : nullptr;
   if (!child) {
+    // The cloud may have taken the file even though its answer never came.
+    uncertainFiles.insert(QFileInfo(filePath).fileName());
     delegate->skyDriveFolderFailToUploadFile(this, filePath);
     return;
   }
+  uncertainFiles.remove(child->name());
   if (!folderFiles)
     folderFiles = QList<QNSkyDriveItem *>();
   if (QNSkyDriveItem *old = fileNamed(child->name())) {
@@ -304,6 +307,11 @@ void QNSkyDriveItem::fileUploaded(const QVariant &result, const QVariantMap &con
 
 void QNSkyDriveItem::deleteItemAtPath(const QString &path) {
   QNSkyDriveItem *item = itemAtPath(path);
+  QNSkyDriveItem *folder = item ? nullptr : folderWithPath(withoutLastComponent(path));
+  if (folder && folder->uncertainFiles.contains(lastComponent(path))) {
+    findUncertainFile(folder, path);
+    return;
+  }
   if (!item || item == this) {
     delegate->skyDriveFolderDidDeleteFile(this, path);
     return;
@@ -324,6 +332,32 @@ void QNSkyDriveItem::deleteItemAtPath(const QString &path) {
         item->deleteLater();
         delegate->skyDriveFolderDidDeleteFile(this, path);
       });
+}
+
+// A file unknown to the tree whose upload's answer was lost is looked for in its folder's
+// listing before its deletion counts as done, or the cloud could keep it for good.
+void QNSkyDriveItem::findUncertainFile(QNSkyDriveItem *folder, const QString &path) {
+  cloudClient->list(folder->objectId(), {{kMethod, QStringLiteral("find_file")}}, folder,
+                    [this, folder, path](const CloudDriveClient::Answer &answer) {
+                      if (!answer.succeeded) {
+                        delegate->skyDriveFolderFailToDeleteFile(this, path);
+                        return;
+                      }
+                      const QString name = lastComponent(path);
+                      folder->uncertainFiles.remove(name);
+                      for (const QVariant &entry :
+                           answer.result.toMap().value(QStringLiteral("data")).toList()) {
+                        if (entry.toMap().value(QStringLiteral("name")) != name)
+                          continue;
+                        if (QNSkyDriveItem *child = folder->childFromEntry(entry)) {
+                          if (!folder->folderFiles)
+                            folder->folderFiles = QList<QNSkyDriveItem *>();
+                          folder->folderFiles->append(child);
+                        }
+                        break;
+                      }
+                      deleteItemAtPath(path);
+                    });
 }
 
 void QNSkyDriveItem::downLoadFileAtPath(

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -90,6 +91,7 @@ private:
   void itemDeleted(const QVariantMap &context);
   void fileDownloaded(const QByteArray &bytes, const QString &savePath);
   void runBlockedRequest();
+  void findUncertainFile(QNSkyDriveItem *folder, const QString &path);
   bool fileSaved() const;
   bool mayDownload() const;
   // A file missing here that may be copied down, or a folder holding one.
@@ -107,6 +109,8 @@ private:
   bool fullTree = false;
   bool saved = false;
   QVariantMap blockedRequest;
+  // Names of files whose upload into this folder ended without an answer.
+  QSet<QString> uncertainFiles;
   QByteArray content;
   std::function<bool(const QString &)> downloadFilter;
 };

@@ -129,6 +129,35 @@ private Q_SLOTS:
     QCOMPARE(root->itemAtPath(QStringLiteral("Notes/old.json")), nullptr);
   }
 
+  // An upload whose answer is lost may still have reached the cloud: deleting that file, unknown
+  // to the tree, looks for it in its folder first and removes it, instead of counting it gone.
+  void aDeleteAfterAnUnansweredUploadRemovesTheFile() {
+    drive->add(QStringLiteral("me/skydrive"), QStringLiteral("Notes"), QStringLiteral("folder"));
+    auto fault = FaultyProxy::Fault::None;
+    FaultyProxy proxy(drive->address().port(), [&] { return fault; });
+    QUrl address = proxy.address();
+    address.setPath(QStringLiteral("/v5.0"));
+    makeTree(address);
+    QVERIFY(loadTree());
+    const QString page = local->filePath(QStringLiteral("page.json"));
+    QVERIFY(writeFileAtomically(page, "page bytes"));
+    fault = FaultyProxy::Fault::CutAnswer;
+    root->addFile(page, QStringLiteral("/Notes/page.json"));
+    QVERIFY(waitFor("failed upload " + page));
+    QCOMPARE(drive->filesBelow(QStringLiteral("Notes")).keys(), QStringList({"page.json"}));
+    QCOMPARE(root->itemAtPath(QStringLiteral("Notes/page.json")), nullptr);
+    fault = FaultyProxy::Fault::None;
+    root->deleteItemAtPath(QStringLiteral("/Notes/page.json"));
+    QVERIFY(waitFor(QStringLiteral("deleted /Notes/page.json")));
+    QVERIFY(drive->filesBelow(QStringLiteral("Notes")).isEmpty());
+    // Once looked for, a file the cloud lacks is gone at once again.
+    const qsizetype requests = drive->log().size();
+    reports.lines.clear();
+    root->deleteItemAtPath(QStringLiteral("/Notes/page.json"));
+    QCOMPARE(reports.lines, QStringList({"deleted /Notes/page.json"}));
+    QCOMPARE(drive->log().size(), requests);
+  }
+
   void readsUpdateTimes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("instant");
