@@ -136,13 +136,15 @@ void TimeLinePreViewCell::ungrabMouseEvent(QEvent *event) {
 bool TimeLinePreViewCell::sceneEventFilter(QGraphicsItem *watched, QEvent *event) {
   // A press on the picture or on a link is the picture's or the link's, but holding it still
   // lifts the row.
-  auto *mouse = static_cast<QGraphicsSceneMouseEvent *>(event);
+  const auto scenePos = [event] {
+    return static_cast<QGraphicsSceneMouseEvent *>(event)->scenePos();
+  };
   switch (event->type()) {
   case QEvent::GraphicsSceneMousePress:
-    pressAt(mapFromScene(mouse->scenePos()));
+    pressAt(mapFromScene(scenePos()));
     return false;
   case QEvent::GraphicsSceneMouseMove:
-    return moveTo(mouse->scenePos(), mapFromScene(mouse->scenePos()));
+    return moveTo(scenePos(), mapFromScene(scenePos()));
   case QEvent::GraphicsSceneMouseRelease:
     return release();
   default:

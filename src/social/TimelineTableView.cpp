@@ -206,14 +206,16 @@ bool TimelineTableView::release(QGraphicsItem *watched) {
 }
 
 bool TimelineTableView::sceneEventFilter(QGraphicsItem *watched, QEvent *event) {
-  auto *mouse = static_cast<QGraphicsSceneMouseEvent *>(event);
+  const auto scenePos = [event] {
+    return static_cast<QGraphicsSceneMouseEvent *>(event)->scenePos();
+  };
   switch (event->type()) {
   case QEvent::GraphicsSceneMousePress:
-    press(mouse->scenePos());
+    press(scenePos());
     return false;
   case QEvent::GraphicsSceneMouseMove: {
     const int row = rowOf(watched);
-    return drag(mouse->scenePos(), row >= 0 ? m_visible.value(row) : nullptr);
+    return drag(scenePos(), row >= 0 ? m_visible.value(row) : nullptr);
   }
   case QEvent::GraphicsSceneMouseRelease:
     return release(watched);
