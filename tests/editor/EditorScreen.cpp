@@ -3,6 +3,7 @@
 #include "common/FolderPaths.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
+#include "common/QNSwitch.h"
 #include "editor/NotePageController.h"
 #include "shell/BaseViewController.h"
 #include "shell/QNNavigationController.h"
@@ -58,6 +59,12 @@ EditorScreen::~EditorScreen() {
 
 NotePageView *EditorScreen::page() const {
   return editor->pageView();
+}
+
+void EditorScreen::choosePen() {
+  tap(editor->modeSwitchView());
+  tap(editor->item(NotePageController::kPenTag));
+  PopoverItem::sharedPopover()->dismiss(false);
 }
 
 QImage EditorScreen::render() {

@@ -26,6 +26,8 @@ public:
   ~EditorScreen();
 
   NotePageView *page() const;
+  // Makes the page editable and picks the pen, its settings popover closed.
+  void choosePen();
   void tap(const QGraphicsItem *item) { input.click(item->sceneBoundingRect().center()); }
   // The first visible item of that kind on the scene, or null.
   template <typename T> T *shown() const {

@@ -3,11 +3,9 @@
 #include "QuillTest.h"
 
 #include "common/QNSwitch.h"
-#include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
 #include "editor/PageJournalRecorder.h"
 #include "editor/TextWidget.h"
-#include "sketch/PopoverItem.h"
 #include "sketch/UndoManager.h"
 #include "store/NotePage.h"
 #include "store/PageJournal.h"
@@ -25,11 +23,7 @@ struct Screen {
   QTemporaryDir home;
   EditorScreen s{home.path()};
 
-  Screen() {
-    s.tap(s.editor->modeSwitchView());
-    s.tap(s.editor->item(NotePageController::kPenTag));
-    PopoverItem::sharedPopover()->dismiss(false);
-  }
+  Screen() { s.choosePen(); }
   NotePageView *page() const { return s.page(); }
   void drawOnPage(const QPointF &from, const QPointF &to) {
     s.input.drag(page()->mapToScene(from), page()->mapToScene(to), 8);

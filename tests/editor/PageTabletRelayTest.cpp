@@ -5,7 +5,6 @@
 #include "common/QNSwitch.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
-#include "sketch/PopoverItem.h"
 #include "sketch/SketchView.h"
 #include "sketch/UndoManager.h"
 #include "store/NotePage.h"
@@ -22,11 +21,7 @@ struct Screen {
   QTemporaryDir home;
   EditorScreen s{home.path()};
 
-  Screen() {
-    s.tap(s.editor->modeSwitchView());
-    s.tap(s.editor->item(NotePageController::kPenTag));
-    PopoverItem::sharedPopover()->dismiss(false);
-  }
+  Screen() { s.choosePen(); }
   NotePageView *page() const { return s.page(); }
 
   // A pen on a tablet, as the platform reports one.

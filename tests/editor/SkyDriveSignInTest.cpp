@@ -1,5 +1,6 @@
 #include "FakeHttpServer.h"
 #include "FakeSkyDrive.h"
+#include "FirstSignInPage.h"
 #include "QuillTest.h"
 #include "SyncSettingsScreen.h"
 
@@ -92,18 +93,7 @@ struct Screen : SyncSettingsScreen {
 class SkyDriveSignInTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  void initTestCase() {
-    // WebEngine says once per run, as its first page shows, how it draws (in software here).
-    FakeHttpServer service("<html><body>first</body></html>");
-    QGraphicsScene scene(0, 0, 768, 1024);
-    QGraphicsView view(&scene);
-    view.show();
-    SignInPanel *panel = SignInPanel::start(
-        &scene, service.address(), QUrl(QStringLiteral("https://cb.example/callback")),
-        [](const QUrl &) { return false; }, [](bool) {});
-    QSignalSpy loaded(panel, &SignInPanel::loadFinished);
-    QVERIFY(loaded.wait(10000));
-  }
+  void initTestCase() { QVERIFY(showFirstSignInPage()); }
   void init() { QuillTest::failOnUnexpectedWarnings(); }
 
   // Each sync start without a sign-in asks once; a closed page, a refusal and an answer

@@ -1,5 +1,6 @@
 #include "EditorScreen.h"
 #include "FakeHttpServer.h"
+#include "FirstSignInPage.h"
 #include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "SignatureCheck.h"
@@ -137,18 +138,7 @@ public Q_SLOTS:
   void openUrl(const QUrl &url) { opened.append(url); }
 
 private Q_SLOTS:
-  void initTestCase() {
-    // WebEngine says once per run, as its first page shows, how it draws (in software here).
-    FakeHttpServer service("<html><body>first</body></html>");
-    QGraphicsScene scene(0, 0, 768, 1024);
-    QGraphicsView view(&scene);
-    view.show();
-    SignInPanel *panel = SignInPanel::start(
-        &scene, service.address(), QUrl(QStringLiteral("https://cb.example/callback")),
-        [](const QUrl &) { return false; }, [](bool) {});
-    QSignalSpy loaded(panel, &SignInPanel::loadFinished);
-    QVERIFY(loaded.wait(10000));
-  }
+  void initTestCase() { QVERIFY(showFirstSignInPage()); }
   void init() {
     QuillTest::failOnUnexpectedWarnings();
     opened.clear();

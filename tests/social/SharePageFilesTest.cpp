@@ -11,7 +11,6 @@
 #include "editor/NotePageView.h"
 #include "pdf/PagePainter.h"
 #include "pdf/PdfFile.h"
-#include "sketch/PopoverItem.h"
 #include "social/ShareController.h"
 
 #include <QDir>
@@ -35,9 +34,7 @@ struct Screen {
                        QSettings::IniFormat);
     defaults.setValue(QStringLiteral("picturesFolder"), picturesFolder());
     defaults.sync();
-    s.tap(s.editor->modeSwitchView());
-    s.tap(s.editor->item(NotePageController::kPenTag));
-    PopoverItem::sharedPopover()->dismiss(false);
+    s.choosePen();
     clock.advance(500);
   }
   QString picturesFolder() const { return home.filePath(QStringLiteral("Pictures")); }

@@ -1,5 +1,6 @@
 #include "DrawerWindow.h"
 #include "FakeHttpServer.h"
+#include "FirstSignInPage.h"
 #include "QuillTest.h"
 #include "WeiboFixtures.h"
 #include "WeiboTestLogin.h"
@@ -150,19 +151,7 @@ class WeiboReaderTest : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    // WebEngine says once per run, as its first page shows, how it draws (in software here).
-    FakeHttpServer page("<html><body>first</body></html>");
-    QGraphicsScene scene(0, 0, 768, 1024);
-    QGraphicsView view(&scene);
-    view.show();
-    SignInPanel *panel = SignInPanel::start(
-        &scene, page.address(), QUrl(QStringLiteral("https://cb.example/callback")),
-        [](const QUrl &) { return false; }, [](bool) {});
-    QSignalSpy loaded(panel, &SignInPanel::loadFinished);
-    QVERIFY(loaded.wait(10000));
-    delete panel;
-  }
+  void initTestCase() { QVERIFY(showFirstSignInPage()); }
 
   void init() {
     QuillTest::failOnUnexpectedWarnings();
