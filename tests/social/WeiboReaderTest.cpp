@@ -440,10 +440,16 @@ private Q_SLOTS:
         },
         10000));
     QVERIFY(qobject_cast<WeiboLoginViewController *>(window->drawer->frontViewController()));
+    window->animations.advance(1000); // the alert has popped in
     window->input.click(
         alert->confirmBtn()->mapToScene(alert->confirmBtn()->boundingRect().center()));
-    window->animations.advance(1000);
-    QCOMPARE(window->drawer->frontViewController(), page);
+    // The alert goes, then the login page: each its own animation.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          window->animations.advance(100);
+          return window->drawer->frontViewController() == page;
+        },
+        10000));
   }
 
   // Signing out puts the login page in front of the timeline; Weibo's page over the scene
