@@ -1,8 +1,7 @@
 #include "AudioDecoder.h"
 
+#include "FFmpegInput.h"
 #include "common/DiagnosticLog.h"
-
-#include <QFile>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,47 +11,21 @@ extern "C" {
 }
 
 namespace {
-QString ffmpegError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return QString::fromUtf8(text);
-}
-
 // One opened file with its audio stream's decoder; closes all on scope exit.
-struct OpenedAudio {
-  AVFormatContext *format = nullptr;
-  AVCodecContext *codec = nullptr;
-  int streamIndex = -1;
-
-  ~OpenedAudio() {
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
-
+struct OpenedAudio : FFmpegInput {
   bool open(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    int error = avformat_open_input(&format, name.constData(), nullptr, nullptr);
-    if (error >= 0)
-      error = avformat_find_stream_info(format, nullptr);
-    const AVCodec *decoder = nullptr;
-    if (error >= 0)
-      error = streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    int error = openFile(path, AVMEDIA_TYPE_AUDIO);
     if (error < 0) {
       QUILL_LOG_ERROR("audio file", "FFmpeg", error, path + ": " + ffmpegError(error));
       return false;
     }
-    codec = avcodec_alloc_context3(decoder);
-    error = codec ? avcodec_parameters_to_context(codec, stream()->codecpar) : AVERROR(ENOMEM);
-    if (error >= 0)
-      error = avcodec_open2(codec, decoder, nullptr);
+    error = openDecoder();
     if (error < 0) {
       QUILL_LOG_ERROR("audio decoder", "FFmpeg", error, path + ": " + ffmpegError(error));
       return false;
     }
     return true;
   }
-
-  AVStream *stream() const { return format->streams[streamIndex]; }
 
   // The length the container's header gives, in frames at rate; 0 when it
   // gives none, or only a guess from the bit rate.

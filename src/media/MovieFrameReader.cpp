@@ -1,9 +1,8 @@
 #include "MovieFrameReader.h"
 
+#include "FFmpegInput.h"
 #include "PictureReader.h"
 #include "common/DiagnosticLog.h"
-
-#include <QFile>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,44 +15,24 @@ namespace {
 // gives none by then is not read further.
 constexpr int kMaxPackets = 2000;
 
-QString ffmpegError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return QString::fromUtf8(text);
-}
-
 // The file's video stream with its decoder and the frame being decoded; all
 // freed on scope exit.
-struct OpenedMovie {
-  AVFormatContext *format = nullptr;
-  AVCodecContext *codec = nullptr;
+struct OpenedMovie : FFmpegInput {
   AVPacket *packet = av_packet_alloc();
   AVFrame *frame = av_frame_alloc();
-  int streamIndex = -1;
 
   ~OpenedMovie() {
     av_frame_free(&frame);
     av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
   }
 
   int open(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    int error = avformat_open_input(&format, name.constData(), nullptr, nullptr);
-    if (error >= 0)
-      error = avformat_find_stream_info(format, nullptr);
-    const AVCodec *decoder = nullptr;
-    if (error >= 0)
-      error = streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    const int error = openFile(path, AVMEDIA_TYPE_VIDEO);
     if (error < 0)
       return error;
-    codec = avcodec_alloc_context3(decoder);
-    if (!codec || !packet || !frame)
+    if (!packet || !frame)
       return AVERROR(ENOMEM);
-    error = avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar);
-    codec->thread_count = 1;
-    return error < 0 ? error : avcodec_open2(codec, decoder, nullptr);
+    return openDecoder(1);
   }
 
   // Decodes up to the first frame; 0 when frame holds it.

@@ -1,5 +1,6 @@
 #include "TakeEncoder.h"
 
+#include "FFmpegInput.h"
 #include "common/AtomicFile.h"
 #include "common/DiagnosticLog.h"
 #include "media/CafWriter.h"
@@ -18,12 +19,6 @@ extern "C" {
 namespace {
 // The recorder's "maximum quality": ample for speech at 16 kHz.
 constexpr int bitRate = 48000;
-
-QString ffmpegError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return QString::fromUtf8(text);
-}
 } // namespace
 
 struct TakeEncoder::Codec {
