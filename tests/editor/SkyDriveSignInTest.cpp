@@ -24,18 +24,6 @@
 #include <QWebEngineView>
 
 namespace {
-QByteArray fileBytes(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool noticeShown(const QString &key) {
-  const QList<QNAlertView *> alerts = QNAlertCenter::sharedQNAlertCenter().alerts();
-  return std::any_of(alerts.cbegin(), alerts.cend(), [&](const QNAlertView *alert) {
-    return alert->type() == QNAlertTypeNotice && alert->tip() == localizedString(key);
-  });
-}
-
 // The editor over a home whose Quill.ini names the fake drive and its sign-in, with the run's
 // sync manager and the sign-in the app gives it.
 struct Screen : SyncSettingsScreen {

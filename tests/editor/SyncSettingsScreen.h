@@ -4,7 +4,10 @@
 #include "ManualAnimationDriver.h"
 
 #include "common/FolderPaths.h"
+#include "common/Localization.h"
 #include "common/PropertyList.h"
+#include "common/QNAlertCenter.h"
+#include "common/QNAlertView.h"
 #include "common/QNSwitch.h"
 #include "editor/NotePageController.h"
 #include "editor/SaveController.h"
@@ -13,9 +16,24 @@
 #include "store/NoteBook.h"
 #include "sync/QuillSyncManager.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <algorithm>
+
+inline QByteArray fileBytes(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A notice of that text key is up.
+inline bool noticeShown(const QString &key) {
+  const QList<QNAlertView *> alerts = QNAlertCenter::sharedQNAlertCenter().alerts();
+  return std::any_of(alerts.cbegin(), alerts.cend(), [&](const QNAlertView *alert) {
+    return alert->type() == QNAlertTypeNotice && alert->tip() == localizedString(key);
+  });
+}
 
 // A home whose Quill.ini is written before the editor opens, and the
 // animation clock.

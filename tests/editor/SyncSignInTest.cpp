@@ -17,20 +17,6 @@
 #include <QGraphicsProxyWidget>
 #include <QTest>
 
-namespace {
-QByteArray fileBytes(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool noticeShown(const QString &key) {
-  const QList<QNAlertView *> alerts = QNAlertCenter::sharedQNAlertCenter().alerts();
-  return std::any_of(alerts.cbegin(), alerts.cend(), [&](const QNAlertView *alert) {
-    return alert->type() == QNAlertTypeNotice && alert->tip() == localizedString(key);
-  });
-}
-} // namespace
-
 // Sync turned on for a notebook with no WebDAV account kept: DONE asks for
 // one in the settings panel, tries it against a real WebDAV server (rclone on
 // 127.0.0.1) and keeps it only once the server lets it in.
