@@ -34,8 +34,9 @@ inline const QString kExcerptOpenWebURLNotification =
 inline const QString kQNWebViewOpenURLNotification = QStringLiteral("QNWebViewOpenURLNotification");
 inline const QString kExcerptURLKey = QStringLiteral("url");
 
-// A tapped web address in a text box on the page: posted by the box (as a NoteBookWidget, the
-// object) with kExcerptURLKey; the page editor showing that box opens it in the drawer.
+// A tapped web address in a widget on the page (a text box's or a video title's link, or the
+// web page a video names): posted by the widget (as a NoteBookWidget, the object) with
+// kExcerptURLKey; the page editor showing that widget opens it in the drawer.
 inline const QString kTextLinkTappedNotification = QStringLiteral("TextLinkTappedNotification");
 
 // A timeline row's picture dragged out of the reader: posted by the row on every move and when

@@ -2,6 +2,7 @@
 
 #include "Encodings.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -9,6 +10,19 @@ bool isWebAddress(const QUrl &url) {
   const QString scheme = url.scheme();
   return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
          !url.host().isEmpty();
+}
+
+QUrl webAddressAt(const QString &text, qsizetype position) {
+  static const QRegularExpression address(
+      QStringLiteral(R"(https?://\S+?(?=[.,;:!?)\]"']*(\s|$)))"),
+      QRegularExpression::CaseInsensitiveOption);
+  for (const QRegularExpressionMatch &match : address.globalMatch(text)) {
+    if (position >= match.capturedStart() && position < match.capturedEnd()) {
+      const QUrl url(match.captured(), QUrl::StrictMode);
+      return isWebAddress(url) ? url : QUrl();
+    }
+  }
+  return {};
 }
 
 QString URLStringWithoutQuery(const QString &url) {

@@ -12,6 +12,10 @@ class QUrl;
 // that may be opened for the user or asked for a service.
 bool isWebAddress(const QUrl &url);
 
+// The http(s) address written in text that covers the character at position, else an empty
+// URL. Closing punctuation right after an address belongs to the sentence, not to it.
+QUrl webAddressAt(const QString &text, qsizetype position);
+
 // The text before the first "?" (the whole text when there is none).
 QString URLStringWithoutQuery(const QString &url);
 

@@ -21,8 +21,9 @@ class NotePageController;
 // the middle of the page in 0.8 s while the drawer closes, and only when it
 // lands is it added to the page shown then, undoably, as the active widget. A
 // clip without content, or a video whose address is not an http(s) one, makes nothing. A web
-// address tapped in a text box of this editor ("TextLinkTappedNotification") opens the drawer
-// and is posted on as "ExcerptOpenWebURLNotification" for its browser. While a timeline row's
+// address tapped in a text box or a video's title of this editor, or a video's web page played
+// ("TextLinkTappedNotification"), opens the drawer and is posted on as
+// "ExcerptOpenWebURLNotification" for its browser. While a timeline row's
 // picture is dragged out of the drawer ("WeiboPreViewCellExtractPhotoMovedNotifi") the drawer
 // fades away; where it is let go ("...DoneNotifi") it becomes a photo of the row's size on the
 // page, undoably, and the drawer closes. Main thread; the editor owns it.

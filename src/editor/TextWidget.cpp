@@ -22,7 +22,6 @@
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -38,21 +37,6 @@ QFont defaultFont() {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(18);
   return font;
-}
-
-// The http(s) address written in text that covers the character at position, else an empty URL.
-// Closing punctuation right after an address belongs to the sentence, not to it.
-QUrl webAddressAt(const QString &text, int position) {
-  static const QRegularExpression address(
-      QStringLiteral(R"(https?://\S+?(?=[.,;:!?)\]"']*(\s|$)))"),
-      QRegularExpression::CaseInsensitiveOption);
-  for (const QRegularExpressionMatch &match : address.globalMatch(text)) {
-    if (position >= match.capturedStart() && position < match.capturedEnd()) {
-      const QUrl url(match.captured(), QUrl::StrictMode);
-      return isWebAddress(url) ? url : QUrl();
-    }
-  }
-  return {};
 }
 } // namespace
 

@@ -5,18 +5,20 @@
 #include "WidgetFileName.h"
 #include "WidgetFiles.h"
 #include "common/DiagnosticLog.h"
+#include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
+#include "common/NotificationCenter.h"
 #include "common/QNButton.h"
 #include "common/URLHelpers.h"
 #include "media/MediaFolder.h"
 #include "store/StoreFiles.h"
 #include "store/VideoWidgetData.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsTextItem>
@@ -206,13 +208,27 @@ void VideoWidget::loadPlayer() {
   m_player->setSource(m_source);
 }
 
+QUrl VideoWidget::titleLinkAt(const QPointF &point) const {
+  if (m_videoTitle.isEmpty())
+    return {};
+  const int position = m_textView->document()->documentLayout()->hitTest(
+      m_textView->mapFromParent(point), Qt::ExactHit);
+  return position < 0 ? QUrl() : webAddressAt(m_videoTitle, position);
+}
+
+void VideoWidget::openWebPage(const QUrl &address) {
+  NotificationCenter::defaultCenter().postNotification(kTextLinkTappedNotification,
+                                                       static_cast<const NoteBookWidget *>(this),
+                                                       {{kExcerptURLKey, address.toString()}});
+}
+
 bool VideoWidget::isPlaying() const {
   return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 void VideoWidget::play() {
   if (m_webPage.isValid()) {
-    QDesktopServices::openUrl(m_webPage);
+    openWebPage(m_webPage);
     return;
   }
   loadPlayer();
@@ -331,14 +347,16 @@ QGraphicsItem *VideoWidget::hitTest(const QPointF &point) {
     if (button->isVisible() && button->contains(button->mapFromParent(point)))
       return button;
   }
-  // A read-only page keeps the widget in place: the body only pauses a playing movie there.
-  if (isReadOnly() && !isPlaying())
+  // A read-only page keeps the widget in place: the body only pauses a playing movie or
+  // opens a link of the title there.
+  if (isReadOnly() && !isPlaying() && titleLinkAt(point).isEmpty())
     return nullptr;
   return contains(point) ? this : nullptr;
 }
 
 void VideoWidget::endTouch() {
   m_touch = -1;
+  m_touchLink.clear();
   m_holdTimer->stop();
 }
 
@@ -349,6 +367,7 @@ void VideoWidget::touchesBegan(const QList<ToolTouch> &touches) {
     EditMenuBar::sharedMenu()->hideMenu();
   m_touch = touches.first().touchId;
   m_touchStart = touches.first().position;
+  m_touchLink = titleLinkAt(mapFromParent(m_touchStart));
   if (!isReadOnly())
     m_holdTimer->start();
   NoteBookWidget::touchesBegan(touches);
@@ -367,10 +386,13 @@ void VideoWidget::touchesEnded(const QList<ToolTouch> &touches) {
   for (const ToolTouch &touch : touches) {
     if (touch.touchId != m_touch)
       continue;
-    // A tap before the hold's time on a playing movie pauses it.
+    // A tap before the hold's time opens the title's link it fell on, or pauses a playing movie.
     const bool tap = m_holdTimer->isActive() || isReadOnly();
+    const QUrl link = m_touchLink;
     endTouch();
-    if (tap && isPlaying())
+    if (tap && !link.isEmpty() && titleLinkAt(mapFromParent(touch.position)) == link)
+      openWebPage(link);
+    else if (tap && isPlaying())
       pause();
   }
   NoteBookWidget::touchesEnded(touches);

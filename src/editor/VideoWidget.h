@@ -18,7 +18,8 @@ class VideoWidgetData;
 // optional title line. The movie is either the file videoName() of the
 // editing notebook's resource folder (in the temporary folder until the page
 // is first saved) or a web address: one naming a media file plays in place,
-// any other opens in the desktop's browser when played. The player is made
+// any other is a page, opened in the excerpt drawer's browser when played, as
+// is a web address tapped in the title line. The player is made
 // only once the widget is on screen, so a page opens without waiting for it; a
 // movie that cannot be found leaves the widget without a player, showing its
 // play button. A touch drags the widget (not on a read-only page, where it
@@ -96,6 +97,10 @@ private:
   void playbackState();
   void layoutControls();
   void endTouch();
+  // The web address written in the title line under point, or empty.
+  QUrl titleLinkAt(const QPointF &point) const;
+  // Has the editor showing this widget open address in its browser.
+  void openWebPage(const QUrl &address);
 
   QString m_videoPath;
   QString m_videoName;
@@ -112,4 +117,5 @@ private:
   QTimer *m_holdTimer = nullptr;
   int m_touch = -1;     // the touch that may still be a tap or a hold
   QPointF m_touchStart; // in the widget layer
+  QUrl m_touchLink;     // the title's web address the touch began on
 };

@@ -1,25 +1,36 @@
 #include "EditorFixture.h"
+#include "EditorScreen.h"
+#include "ManualAnimationDriver.h"
 #include "QuillTest.h"
 #include "VideoClip.h"
 
+#include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
+#include "common/NotificationCenter.h"
 #include "common/QNButton.h"
 #include "editor/AddVideoController.h"
 #include "editor/EditMenuBar.h"
+#include "editor/ExcerptRoute.h"
+#include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
 #include "editor/VideoFullScreenView.h"
 #include "editor/VideoWidget.h"
+#include "excerpt/QNDrawerViewController.h"
+#include "excerpt/QNWebViewController.h"
 #include "sketch/UndoManager.h"
 #include "store/NotePage.h"
 #include "store/VideoWidgetData.h"
 
-#include <QDesktopServices>
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsVideoItem>
 #include <QMediaPlayer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
 
@@ -70,14 +81,25 @@ void hold(EditorFixture &f, const QPointF &point) {
   f.release(point);
 }
 
-// Records the addresses handed to the desktop's browser.
-class Browser : public QObject {
-  Q_OBJECT
-public:
-  QList<QUrl> opened;
-public Q_SLOTS:
-  void open(const QUrl &url) { opened.append(url); }
+// The addresses the widgets on the page hand on for a browser.
+struct LinkNotices {
+  QStringList addresses;
+  NotificationObservation observation{
+      kTextLinkTappedNotification, nullptr, [this](const Notification &notification) {
+        addresses.append(notification.userInfo.value(kExcerptURLKey).toString());
+      }};
 };
+
+// The middle of character index of the title line (one line), in scene coordinates.
+QPointF titleCharacterInScene(const VideoWidget *widget, int index) {
+  const QTextBlock block = widget->titleView()->document()->firstBlock();
+  const QTextLine line = block.layout()->lineForTextPosition(index);
+  const qreal x = (line.cursorToX(index) + line.cursorToX(index + 1)) / 2;
+  const QPointF blockOrigin =
+      widget->titleView()->document()->documentLayout()->blockBoundingRect(block).topLeft();
+  return widget->titleView()->mapToScene(blockOrigin + block.layout()->position() +
+                                         QPointF(x, line.y() + line.height() / 2));
+}
 } // namespace
 
 class VideoWidgetTest : public QObject {
@@ -248,7 +270,8 @@ private Q_SLOTS:
   }
 
   // A web address is stored as it is, with no file to save or clean: one
-  // naming a media file plays in place, one naming a page opens in the browser.
+  // naming a media file plays in place, one naming a page is handed on for
+  // the browser when played.
   void webAddressStoredAsItIs_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("inPlace");
@@ -258,8 +281,7 @@ private Q_SLOTS:
   void webAddressStoredAsItIs() {
     QFETCH(QString, address);
     QFETCH(bool, inPlace);
-    Browser browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    LinkNotices links;
     EditorFixture f;
     NotePage *page = f.showNewPage();
     VideoWidget *widget = placeVideo(f, QUrl(address));
@@ -270,10 +292,9 @@ private Q_SLOTS:
     QVERIFY(widget->dataToClean().isEmpty());
     if (!inPlace) {
       f.tap(middleOf(f, widget->playButton()));
-      QCOMPARE(browser.opened, QList<QUrl>{QUrl(address)});
+      QCOMPARE(links.addresses, QStringList{address});
       QVERIFY(!widget->player());
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QVERIFY(f.page->savePageData());
     QVERIFY(!f.fileChanges().join(' ').contains(QLatin1String("sea")));
     QFile pageFile(page->dataPath());
@@ -284,6 +305,71 @@ private Q_SLOTS:
     QVERIFY(loaded);
     QCOMPARE(loaded->videoPath(), address);
     QCOMPARE(loaded->source(), source);
+  }
+
+  // In the editor, the web page a video names, and a web address tapped in
+  // its title, open in the excerpt drawer's browser; a tap on a plain word of
+  // the title, or a drag starting on the address, opens nothing.
+  void webPagesOpenInTheDrawer_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("tapped"); // in the title; empty: the play button
+    QTest::addColumn<bool>("drag");
+    QTest::addColumn<QString>("opened");
+    // The address names a page: nothing here reaches for the network.
+    const QString page = QStringLiteral("https://example.test/watch?v=sea");
+    const QString about = QStringLiteral("https://example.test/about");
+    QTest::newRow("page played") << page << false << QString() << false << page;
+    QTest::newRow("page played, read-only") << page << true << QString() << false << page;
+    QTest::newRow("title link") << page << false << "example" << false << about;
+    QTest::newRow("title link, read-only") << page << true << "example" << false << about;
+    QTest::newRow("title word") << page << true << "Sea" << false << QString();
+    QTest::newRow("drag from the link") << page << false << "example" << true << QString();
+  }
+  void webPagesOpenInTheDrawer() {
+    QFETCH(QString, address);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, tapped);
+    QFETCH(bool, drag);
+    QFETCH(QString, opened);
+    QNWebViewController::setStartPage(QUrl());
+    ManualAnimationDriver clock;
+    QTemporaryDir home;
+    EditorScreen screen(home.path());
+    screen.page()->setReadOnly(false);
+    VideoWidget *widget = AddVideoController::placeVideo(screen.editor, QUrl(address));
+    QVERIFY(widget);
+    widget->setVideoTitle(QStringLiteral("Sea https://example.test/about"));
+    screen.page()->setReadOnly(readOnly);
+    QStringList posted;
+    NotificationObservation observation(
+        kExcerptOpenWebURLNotification, nullptr, [&](const Notification &notification) {
+          posted.append(notification.userInfo.value(kExcerptURLKey).toString());
+        });
+    // WebEngine says once per run, as its first view shows, that it draws in software here.
+    static bool drawerShown = false;
+    if (!opened.isEmpty() && !std::exchange(drawerShown, true))
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression("graphics backend"));
+    const QPointF at =
+        tapped.isEmpty()
+            ? widget->playButton()->sceneBoundingRect().center()
+            : titleCharacterInScene(widget, int(widget->videoTitle().indexOf(tapped)) + 1);
+    if (drag)
+      screen.input.drag(at, at + QPointF(0, -80), 8);
+    else
+      screen.input.click(at);
+    clock.advance(1000);
+    QVERIFY(!widget->player());
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
+    if (opened.isEmpty()) {
+      QVERIFY(posted.isEmpty());
+      QVERIFY(!drawer || !drawer->showing());
+      return;
+    }
+    QCOMPARE(posted, QStringList{opened});
+    QVERIFY(drawer && drawer->showing() && drawer->isVisible());
+    QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
+    QCOMPARE(screen.page()->widgets(), QList<NoteBookWidget *>{widget});
   }
 
   // A stored movie whose file is gone, or a stored path outside the
