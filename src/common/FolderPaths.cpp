@@ -76,3 +76,12 @@ bool isPlainFileName(const QString &name) {
   }
   return true;
 }
+
+QString fileNameFromText(const QString &text, const QString &fallback) {
+  QString name = text.trimmed();
+  for (QChar &c : name) {
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+      c = QLatin1Char('-');
+  }
+  return isPlainFileName(name) ? name : fallback;
+}

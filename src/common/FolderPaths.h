@@ -26,3 +26,7 @@ QString confirmFileAtPath(const QString &path, bool isDirectory);
 // True when name is one plain file or folder name: not empty, not "." or "..",
 // and without "/", "\" or NUL, so joining it to a folder stays inside that folder.
 bool isPlainFileName(const QString &name);
+
+// text (a title, say) made into one plain file name: trimmed at its ends, "/", "\" and control
+// characters (NUL among them) become "-"; fallback when nothing is left or only "." or "..".
+QString fileNameFromText(const QString &text, const QString &fallback);

@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 const QColor kGrey = QColor::fromRgbF(0.4, 0.4, 0.4);
@@ -95,16 +96,19 @@ SetupController::SetupController(QGraphicsItem *parent) : QGraphicsObject(parent
   m_titleField->setTextWidth(175);
   m_titleField->setPos(85, top + 1);
   m_titleField->setData(0, 200);
-  // A title is one line: a typed or pasted line break goes.
+  // A title is one line of text: pasted line breaks and control characters (NUL among them) go,
+  // so the catalogue stores it as it shows.
   QTextDocument *text = m_titleField->document();
   connect(text, &QTextDocument::contentsChanged, this, [this, text] {
+    const auto control = [](QChar c) { return c.category() == QChar::Other_Control; };
     const QString title = text->toPlainText();
-    if (!title.contains(QLatin1Char('\n')))
+    if (std::none_of(title.cbegin(), title.cend(), control))
       return;
     QTextCursor cursor = m_titleField->textCursor();
-    const int at = cursor.position() - int(title.left(cursor.position()).count(QLatin1Char('\n')));
+    const qsizetype before = std::min<qsizetype>(cursor.position(), title.size());
+    const int at = int(before - std::count_if(title.cbegin(), title.cbegin() + before, control));
     QString line = title;
-    line.remove(QLatin1Char('\n'));
+    line.removeIf(control);
     text->setPlainText(line);
     cursor = QTextCursor(text);
     cursor.setPosition(std::clamp(at, 0, int(line.size())));

@@ -7,6 +7,7 @@
 #include "ShareText.h"
 #include "TwitterShareViewController.h"
 #include "common/DiagnosticLog.h"
+#include "common/FolderPaths.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNAlertView.h"
@@ -89,7 +90,9 @@ void ShareController::exportPdf() {
   const std::shared_ptr<NoteBook> book = m_book.lock();
   if (!book)
     return;
-  const QString path = choosePdfPath(QDir::home().filePath(book->name() + QStringLiteral(".pdf")));
+  // The title is the user's text: it may hold "/", ".." or control characters.
+  const QString name = fileNameFromText(book->name(), localizedString(QStringLiteral("Untitled")));
+  const QString path = choosePdfPath(QDir::home().filePath(name + QStringLiteral(".pdf")));
   if (path.isEmpty())
     return;
   if (m_storePage && !m_storePage()) {

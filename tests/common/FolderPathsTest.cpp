@@ -52,6 +52,36 @@ private Q_SLOTS:
     QFETCH(bool, plain);
     QCOMPARE(isPlainFileName(name), plain);
   }
+
+  void fileNamesFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Journal 2026"
+                           << "Journal 2026";
+    QTest::newRow("separators") << "../trips/2026\\a"
+                                << "..-trips-2026-a";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "-etc-passwd";
+    QTest::newRow("nul and line break") << QString("a") + QChar(0) + "b\nc"
+                                        << "a-b-c";
+    QTest::newRow("spaces around") << "  Trips "
+                                   << "Trips";
+    QTest::newRow("empty") << ""
+                           << "Untitled";
+    QTest::newRow("blank") << " \t "
+                           << "Untitled";
+    QTest::newRow("dot dot") << ".."
+                             << "Untitled";
+    QTest::newRow("dot") << " . "
+                         << "Untitled";
+  }
+  // Whatever the text, the name stays one file name inside its folder.
+  void fileNamesFromText() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(fileNameFromText(text, QStringLiteral("Untitled")), name);
+    QVERIFY(isPlainFileName(name));
+  }
 };
 
 QUILL_TEST(FolderPathsTest)

@@ -27,6 +27,7 @@
 #include "media/PictureLibraryView.h"
 #include "media/RecordViewController.h"
 #include "media/VideoInputs.h"
+#include "sketch/PopoverItem.h"
 #include "store/NoteBook.h"
 #include "store/NoteBookManager.h"
 #include "store/NotePage.h"
@@ -35,7 +36,9 @@
 #include <QCameraDevice>
 #include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsTextItem>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -286,24 +289,41 @@ private Q_SLOTS:
     QCOMPARE(e.insertEvents(), QStringList{localizedString(QStringLiteral("INSERT LOCAL VIDEO"))});
   }
 
-  // A file picked elsewhere that is no movie gives a notice and places nothing.
-  void pickedFileThatIsNoMovie() {
+  // A file picked elsewhere that is no picture, or no movie, gives a notice and places nothing.
+  void pickedFileOfTheWrongKind_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no picture") << "INSERT PICTURE"
+                                << "fake.png" << QByteArray("picture: not readable")
+                                << "NOT A PICTURE";
+    QTest::newRow("no movie") << "INSERT LOCAL VIDEO"
+                              << "fake.mp4" << QByteArray("movie: not readable") << "NOT A MOVIE";
+  }
+  void pickedFileOfTheWrongKind() {
+    QFETCH(QString, item);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, logged);
+    QFETCH(QString, notice);
     QTemporaryDir elsewhere;
-    const QString fake = elsewhere.filePath(QStringLiteral("fake.mp4"));
-    QFile file(fake);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("just words, no movie") > 0);
-    file.close();
+    const QString fake = elsewhere.filePath(file);
+    QFile written(fake);
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write("just words") > 0);
+    written.close();
     Editor e(false);
-    e.choose(e.openInsertMenu(), QStringLiteral("INSERT LOCAL VIDEO"));
+    e.choose(e.openInsertMenu(), item);
     ImagePickerController *picker = e.shown<ImagePickerController>();
     QVERIFY(picker);
-    QuillTest::expectLogLine("movie: not readable");
+    QuillTest::expectLogLine(logged.constData());
     picker->libraryView()->pickPath(fake);
     QTRY_COMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
     QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().first()->title(),
-             localizedString(QStringLiteral("NOT A MOVIE")));
+             localizedString(notice));
     QVERIFY(e.videos().isEmpty());
+    QVERIFY(e.photos().isEmpty());
     QCOMPARE(e.shown<ImagePickerController>(), picker);
+    QCOMPARE(picker->viewControllerCount(), 1);
   }
 
   // RECORD VIDEO opens the movie picker on the camera, which records movies.
@@ -381,6 +401,104 @@ private Q_SLOTS:
     QVERIFY(e.page()->notePage()->backgroundImage().pixelColor(20, 20) != before);
     QVERIFY(e.page()->pageEdited());
     QCOMPARE(e.shown<TemplateController>(), list);
+  }
+
+  // A title pasted with separators, a NUL and a line break: the field keeps one line of text
+  // without the control characters, DONE stores it as the title, and it names no file or
+  // folder of the home.
+  void settingsTitleIsOnlyText() {
+    Editor e(false);
+    const QString folder = e.book->homePath();
+    e.tap(e.editor->item(NotePageController::kSettingsTag));
+    e.clock.advance(500);
+    e.tap(e.shown<SaveController>()->settingsButton());
+    SetupController *panel = e.shown<SetupController>();
+    QVERIFY(panel);
+    e.clock.advance(SetupController::kPopMs);
+    e.tap(panel->titleField());
+    QTextCursor cursor = panel->titleField()->textCursor();
+    cursor.select(QTextCursor::Document);
+    panel->titleField()->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("../Trips/") + QChar(0) +
+                                          QStringLiteral("2026\n.."));
+    QTest::keyClick(e.view.viewport(), Qt::Key_V, Qt::ControlModifier);
+    const QString title = QStringLiteral("../Trips/2026..");
+    QCOMPARE(panel->titleField()->toPlainText(), title);
+    e.tap(panel->doneButton());
+    e.clock.advance(SetupController::kFadeMs + 50);
+    QCOMPARE(e.book->name(), title);
+    NoteBookPtr again = storedBook(e.book->identifier());
+    QVERIFY(again);
+    QCOMPARE(again->name(), title);
+    QCOMPARE(again->homePath(), folder);
+    QVERIFY(QFileInfo(folder).isDir());
+    QDirIterator all(e.home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+      const QString name = QFileInfo(all.next()).fileName();
+      QVERIFY2(!name.contains(QLatin1String("Trips")), qPrintable(all.filePath()));
+    }
+  }
+
+  // An unreadable background list opens as an empty list; a thumbnail that does not decode
+  // leaves its row empty, and the row still gives its background.
+  void unreadableBackgroundsShowEmpty_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QList<bool>>("thumbShown");
+    QTest::newRow("list not a property list") << QByteArray("{\"bgs\": [") << QList<bool>{};
+    QTest::newRow("thumbnail not a picture")
+        << QByteArray("<plist version=\"1.0\"><dict><key>bgs</key><array>"
+                      "<string>bg_lined.jpg</string><string>bg_grid.jpg</string></array>"
+                      "<key>bg_thumbs</key><array><string>bg_lined_thumb.jpg</string>"
+                      "<string>broken_thumb.jpg</string></array></dict></plist>")
+        << QList<bool>{true, false};
+  }
+  void unreadableBackgroundsShowEmpty() {
+    QFETCH(QByteArray, list);
+    QFETCH(QList<bool>, thumbShown);
+    // The shipped resources, but for the background list and one broken thumbnail.
+    QTemporaryDir resources;
+    const QDir shipped(QStringLiteral(QUILL_RESOURCE_DIR));
+    for (const QString &entry : shipped.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+      if (entry != QLatin1String("BuildIn_BG.plist") && entry != QLatin1String("template"))
+        QVERIFY(QFile::link(shipped.filePath(entry), resources.filePath(entry)));
+    }
+    const QDir templates(shipped.filePath(QStringLiteral("template")));
+    QVERIFY(QDir(resources.path()).mkdir(QStringLiteral("template")));
+    for (const QString &entry : templates.entryList(QDir::Files))
+      QVERIFY(QFile::link(templates.filePath(entry), resources.filePath("template/" + entry)));
+    QFile broken(resources.filePath(QStringLiteral("template/broken_thumb.jpg")));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("just words, no picture") > 0);
+    broken.close();
+    QFile written(resources.filePath(QStringLiteral("BuildIn_BG.plist")));
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write(list) == list.size());
+    written.close();
+
+    Editor e(false);
+    setResourceFolder(resources.path());
+    if (thumbShown.isEmpty())
+      QuillTest::expectLogLine("property list: parse", "not a property list");
+    TemplateManager::sharedTemplateManager().initData();
+    e.choose(e.openInsertMenu(), QStringLiteral("SELECT BACKGROUND"));
+    TemplateController *shown = e.shown<TemplateController>();
+    QVERIFY(shown);
+    QCOMPARE(shown->rowCount(), int(thumbShown.size()));
+    for (int row = 0; row < thumbShown.size(); ++row)
+      QCOMPARE(!shown->cell(row)->thumb().isNull(), thumbShown.at(row));
+    if (thumbShown.isEmpty()) {
+      // A tap in the empty list chooses nothing.
+      e.input.click(shown->mapToScene(QPointF(125, 100)));
+      QVERIFY(!e.page()->pageEdited());
+    } else {
+      QuillTest::keepSnapshot(e.render(), QStringLiteral("editor-background-list-broken-thumb"));
+      e.input.click(shown->mapToScene(QPointF(125, 25 + 250 + 100)));
+      const QString mismatch = sameLook(e.page()->notePage()->backgroundImage(),
+                                        QImage(resources.filePath("template/bg_grid.jpg")));
+      QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+    PopoverItem::sharedPopover()->dismiss(false);
+    setResourceFolder(QStringLiteral(QUILL_RESOURCE_DIR));
+    TemplateManager::sharedTemplateManager().initData();
   }
 
   // SAVE closes the menu and saves the page under the "SAVING" notice.

@@ -12,6 +12,7 @@
 #include "pdf/PagePainter.h"
 #include "pdf/PdfFile.h"
 #include "social/ShareController.h"
+#include "store/NoteBook.h"
 
 #include <QDir>
 #include <QSettings>
@@ -124,6 +125,32 @@ private Q_SLOTS:
     const qreal scale = first.width() / PagePainter::pageSize.width();
     QVERIFY(inkAcross(first, scale, 350, 300) > 0);
     QCOMPARE(inkAcross(pdf.render(1, PagePainter::pageSize, 1), scale, 350, 300), 0);
+  }
+
+  // The suggested file is named after the notebook's title made into one file name, in the
+  // home folder whatever the title holds.
+  void exportPdfSuggestsAPlainName_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("separators") << "../trips/2026"
+                                << "..-trips-2026.pdf";
+    QTest::newRow("nul") << QString("a") + QChar(0) + "b"
+                         << "a-b.pdf";
+    QTest::newRow("dot dot") << ".." << localizedString("Untitled") + ".pdf";
+    QTest::newRow("empty") << "" << localizedString("Untitled") + ".pdf";
+  }
+  void exportPdfSuggestsAPlainName() {
+    QFETCH(QString, title);
+    QFETCH(QString, suggested);
+    Screen screen;
+    screen.s.book->setName(title);
+    QString asked;
+    ShareController::setPdfPathChooser([&](const QString &name) {
+      asked = name;
+      return QString();
+    });
+    screen.chooseFromMenu(kExportPdf);
+    QCOMPARE(asked, QDir::home().filePath(suggested));
   }
 
   // No name given writes nothing and says nothing; a place that cannot be written is told.
