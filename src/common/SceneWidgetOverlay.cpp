@@ -79,8 +79,12 @@ void SceneWidgetOverlay::resizeEvent(QGraphicsSceneResizeEvent *event) {
 }
 
 bool SceneWidgetOverlay::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == m_watchedViewport && event->type() == QEvent::Resize)
+  if (watched == m_watchedViewport && event->type() == QEvent::Resize) {
     follow();
+    // A view that scales to its size sets its new transform only after its viewport has been
+    // resized: follow again once it has.
+    QTimer::singleShot(0, this, &SceneWidgetOverlay::follow);
+  }
   return QGraphicsWidget::eventFilter(watched, event);
 }
 

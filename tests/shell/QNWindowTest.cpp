@@ -3,6 +3,7 @@
 #include "ManualAnimationDriver.h"
 #include "SceneInput.h"
 #include "common/NotificationCenter.h"
+#include "common/SceneWidgetOverlay.h"
 #include "shell/QNWindow.h"
 #include "shell/WindowGestureRelay.h"
 
@@ -69,6 +70,24 @@ private Q_SLOTS:
     input.reset();
     window.reset();
     animations.reset();
+  }
+
+  // A real widget laid over the scene (the drawer's web view) stays on its item's rectangle and
+  // takes the window's new scale when the window is resized.
+  void anOverlaidWidgetFollowsTheWindowsScale() {
+    auto *overlay = new SceneWidgetOverlay;
+    window->scene()->addItem(overlay);
+    overlay->setGeometry(100, 200, 300, 150);
+    auto *widget = new QWidget;
+    overlay->setWidget(widget);
+    QTRY_VERIFY(overlay->isLive());
+    QCOMPARE(widget->geometry(), QRect(100, 200, 300, 150));
+    QSignalSpy scaled(overlay, &SceneWidgetOverlay::scaleChanged);
+    window->resize(384, 512);
+    QTRY_COMPARE(widget->geometry(), QRect(50, 100, 150, 75));
+    QCOMPARE(overlay->viewScale(), 0.5);
+    QCOMPARE(scaled.size(), 1);
+    delete overlay;
   }
 
   void withoutOnScreenKeyboardNothingIsOnIt() {
