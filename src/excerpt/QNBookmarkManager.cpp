@@ -73,6 +73,10 @@ void QNBookmarkManager::removeBookmarkAtIndex(int index) {
   save();
 }
 
+QVariantList QNBookmarkManager::bookmarks() const {
+  return listOf(m_data, kBookmarkKey);
+}
+
 void QNBookmarkManager::addHistory(const QNBookmark &bookmark) {
   changeList(kHistoryKey, bookmark, true);
 }

@@ -29,6 +29,8 @@ public:
   // Replaces any bookmark of the same address and appends this one.
   void addBookmark(const QNBookmark &bookmark);
   void removeBookmarkAtIndex(int index);
+  // The bookmark array as stored, in the order added.
+  QVariantList bookmarks() const;
 
   // Replaces any entry of the same address and puts this one in front.
   void addHistory(const QNBookmark &bookmark);

@@ -2,6 +2,8 @@
 
 #include "QNBookmarkManager.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 bool URLAutoComplete::setKeyWords(const QString &keyWords) {
@@ -14,16 +16,22 @@ bool URLAutoComplete::setKeyWords(const QString &keyWords) {
 
 void URLAutoComplete::reload() {
   m_built = true;
-  const QVariantList history = m_store.histories();
-  if (m_keyWords.isEmpty()) {
-    m_results = history;
-    return;
-  }
+  const QString urlKey = QStringLiteral("url");
+  const auto matches = [this, &urlKey](const QVariant &entry) {
+    return entry.toMap().value(urlKey).toString().contains(m_keyWords);
+  };
   m_results.clear();
-  const QString url = QStringLiteral("url");
-  for (const QVariant &entry : history) {
-    if (entry.toMap().value(url).toString().contains(m_keyWords))
+  for (const QVariant &entry : m_store.histories()) {
+    if (matches(entry))
       m_results.append(entry);
   }
-  std::reverse(m_results.begin(), m_results.end());
+  if (!m_keyWords.isEmpty())
+    std::reverse(m_results.begin(), m_results.end());
+  QSet<QString> listed;
+  for (const QVariant &entry : std::as_const(m_results))
+    listed.insert(entry.toMap().value(urlKey).toString());
+  for (const QVariant &entry : m_store.bookmarks()) {
+    if (matches(entry) && !listed.contains(entry.toMap().value(urlKey).toString()))
+      m_results.append(entry);
+  }
 }

@@ -6,9 +6,11 @@
 class QNBookmarkManager;
 
 // The address completion list's results for the typed key words, over the
-// history of a bookmark store (which must outlive it): without key words the
-// whole history, most recent first; otherwise the entries whose address
-// contains the key words (case-sensitive), oldest first. Main thread only.
+// history and bookmarks of a bookmark store (which must outlive it): first the
+// history (without key words all of it, most recent first; otherwise the
+// entries whose address contains the key words, case-sensitive, oldest first),
+// then the bookmarks whose address contains the key words, in the order added,
+// leaving out addresses the history already lists. Main thread only.
 class URLAutoComplete {
 public:
   explicit URLAutoComplete(const QNBookmarkManager &store) : m_store(store) {}
@@ -20,7 +22,7 @@ public:
   void reload();
 
   int resultCount() const { return int(m_results.size()); }
-  // The matching history dictionaries {"url", "title"}.
+  // The matching history and bookmark dictionaries {"url", "title"}.
   const QVariantList &results() const { return m_results; }
 
 private:

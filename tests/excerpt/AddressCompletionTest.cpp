@@ -12,6 +12,9 @@ namespace {
 // The history of every case, visited in this order (so the last is the most recent).
 const char *const kVisits[] = {"http://news.test/a", "https://mail.test/", "http://news.test/b",
                                "http://docs.test/News"};
+// The bookmarks of every case, in the order added; the first is also in the history.
+const char *const kSaved[] = {"http://news.test/b", "https://saved.test/news",
+                              "https://saved.test/other"};
 
 QStringList urls(const QVariantList &list) {
   QStringList out;
@@ -29,13 +32,16 @@ private Q_SLOTS:
   void resultsForTypedText_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("nothing typed: all, most recent first")
-        << "" << QStringList{kVisits[3], kVisits[2], kVisits[1], kVisits[0]};
-    QTest::newRow("several matches: oldest first") << "news" << QStringList{kVisits[0], kVisits[2]};
+    QTest::newRow("nothing typed: the history most recent first, then the other bookmarks")
+        << "" << QStringList{kVisits[3], kVisits[2], kVisits[1], kVisits[0], kSaved[1], kSaved[2]};
+    QTest::newRow("history oldest first, then bookmarks not visited")
+        << "news" << QStringList{kVisits[0], kVisits[2], kSaved[1]};
     QTest::newRow("case counts") << "News" << QStringList{kVisits[3]};
-    QTest::newRow("scheme typed") << "https://" << QStringList{kVisits[1]};
+    QTest::newRow("scheme typed") << "https://" << QStringList{kVisits[1], kSaved[1], kSaved[2]};
     QTest::newRow("middle of the address")
-        << ".test/" << QStringList{kVisits[0], kVisits[1], kVisits[2], kVisits[3]};
+        << ".test/"
+        << QStringList{kVisits[0], kVisits[1], kVisits[2], kVisits[3], kSaved[1], kSaved[2]};
+    QTest::newRow("only bookmarks") << "saved" << QStringList{kSaved[1], kSaved[2]};
     QTest::newRow("no match") << "nowhere" << QStringList{};
   }
   void resultsForTypedText() {
@@ -44,6 +50,8 @@ private Q_SLOTS:
     QNBookmarkManager store(QVariantMap{}, QString());
     for (const char *url : kVisits)
       store.addHistory(QNBookmark(url, "title"));
+    for (const char *url : kSaved)
+      store.addBookmark(QNBookmark(url, "saved"));
     URLAutoComplete completion(store);
     QVERIFY(completion.setKeyWords(typed));
     QCOMPARE(urls(completion.results()), expected);
