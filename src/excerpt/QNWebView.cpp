@@ -73,6 +73,9 @@ public:
   using QWebEnginePage::QWebEnginePage;
 
 protected:
+  // What a page writes to its console is the page's own affair, not this program's log.
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                const QString &) override {}
   bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
     if (isWebAddress(url) || url == QUrl(QStringLiteral("about:blank")))
       return true;

@@ -139,6 +139,8 @@ void QNWebViewController::loadFinished(bool ok) {
 }
 
 void QNWebViewController::updateButtons() {
+  // A page still loading has no title or final address to bookmark yet.
+  button(QStringLiteral("addBookmark"))->setEnabled(!m_web->isLoading());
   button(QStringLiteral("back"))->setEnabled(m_web->canGoBack());
   button(QStringLiteral("forward"))->setEnabled(m_web->canGoForward());
 }

@@ -14,9 +14,9 @@ class QNWebView;
 class URLAutoComplete;
 
 // The browser card of the drawer, 620 points wide: back, forward, add
-// bookmark, the address field, reload, the bookmark list and zoom over the
-// page (QNWebView). The address field completes from the history as the user
-// types (a list below it); visited pages enter the history of
+// bookmark (not while a page loads), the address field, reload, the bookmark
+// list and zoom over the page (QNWebView). The address field completes from
+// the history and bookmarks as the user types (a list below it); visited pages enter the history of
 // "bookmark.plist" in the documents folder. It opens the addresses sent with
 // "QNWebViewOpenURLNotification". One popover at a time lies over the page
 // (completion, bookmark list or add form). Main thread only.

@@ -1,3 +1,4 @@
+#include "ClipPages.h"
 #include "DrawerWindow.h"
 #include "PageServer.h"
 #include "QuillTest.h"
@@ -20,56 +21,17 @@
 #include "excerpt/QNWebViewController.h"
 #include "excerpt/SourceListViewController.h"
 
-#include <QBuffer>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace {
 constexpr int kLoadMs = 60000;
-
-const QByteArray kPage = R"(<!DOCTYPE html><html><head><title>Clip page</title></head>
-<body style="margin:0; font: 20px sans-serif">
-<p id="text" style="position:absolute; left:20px; top:10px; margin:0">Quill clips this paragraph.</p>
-<img id="pic" src="/pic.png" style="position:absolute; left:20px; top:100px; width:200px; height:150px">
-<img id="bad" src="/bad.png" style="position:absolute; left:300px; top:100px; width:100px; height:100px">
-<img id="huge" src="/huge.png" style="position:absolute; left:420px; top:100px; width:100px; height:100px">
-<video id="vid" src="/movie.mp4" style="position:absolute; left:20px; top:300px; width:200px; height:150px; background:#333"></video>
-<a id="link" href="/second.html" style="position:absolute; left:20px; top:500px">Second page</a>
-</body></html>)";
-
-QByteArray png(const QImage &picture) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
-  return bytes;
-}
-
-quint32 crc32(const QByteArray &data) {
-  quint32 crc = 0xffffffff;
-  for (const char byte : data) {
-    crc ^= quint8(byte);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
-// A PNG whose header claims 20000 by 20000 pixels, with no pixels behind it.
-QByteArray hugePngHeader() {
-  QByteArray ihdr("IHDR");
-  char size[8];
-  qToBigEndian<quint32>(20000, size);
-  qToBigEndian<quint32>(20000, size + 4);
-  ihdr.append(size, 8).append("\x08\x06\x00\x00\x00", 5);
-  QByteArray chunk(4, 0);
-  qToBigEndian<quint32>(13, chunk.data());
-  char crc[4];
-  qToBigEndian<quint32>(crc32(ihdr), crc);
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk + ihdr + QByteArray(crc, 4);
-}
 
 // The app's sources, the browser opening on start.
 QList<GrabSource> sourcesOpening(const QUrl &start) {
@@ -122,6 +84,13 @@ struct BrowserScreen : DrawerWindow {
   QNWebViewController *browser = nullptr;
 };
 
+QStringList urlsOf(const QVariantList &entries) {
+  QStringList urls;
+  for (const QVariant &entry : entries)
+    urls << entry.toMap().value("url").toString();
+  return urls;
+}
+
 struct Posted {
   explicit Posted(const QString &name)
       : observation(name, nullptr, [this](const Notification &note) { notes.append(note); }) {}
@@ -137,13 +106,7 @@ private Q_SLOTS:
     QVERIFY(home.isValid());
     setHomeFolder(home.path());
     setResourceFolder(QUILL_RESOURCE_DIR);
-    server.serve("/page.html", "text/html", kPage);
-    server.serve("/second.html", "text/html",
-                 "<html><head><title>Second</title></head><body>Two</body></html>");
-    server.serve("/pic.png", "image/png", png(picture));
-    server.serve("/bad.png", "image/png", "this is not a picture");
-    server.serve("/huge.png", "image/png", hugePngHeader());
-    server.hang("/never.html");
+    serveClipPages(server);
     // WebEngine says once per run how it draws (in software here); that is not a test's warning.
     BrowserScreen first(server.address("/second.html"));
     QVERIFY(first.waitForLoad());
@@ -253,6 +216,101 @@ private Q_SLOTS:
     QCOMPARE(screen.evaluate("document.title").toString(), QString("Second"));
   }
 
+  void otherSchemesTypedAreRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("local file") << "file:///etc/hostname";
+    QTest::newRow("script in capitals") << "JavaScript:document.title='owned'";
+    QTest::newRow("data") << "data:text/html,<title>owned</title>";
+  }
+  void otherSchemesTypedAreRefused() {
+    QFETCH(QString, typed);
+    BrowserScreen screen(server.address("/second.html"));
+    QVERIFY(screen.waitForLoad());
+    QSignalSpy started(screen.web(), &QNWebView::loadStarted);
+    screen.browser->urlTextField()->setText(typed);
+    screen.browser->go();
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().size(), 1);
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().first()->tip(),
+             QString("ADDRESS REFUSED"));
+    QCOMPARE(screen.evaluate("document.title").toString(), QString("Second"));
+    QVERIFY(started.isEmpty());
+    QCOMPARE(screen.web()->url(), server.address("/second.html"));
+  }
+
+  // Nothing listens where the address points: the load ends as failed, the page is kept out of
+  // the history, and the browser goes on to the next address.
+  void anAddressThatDoesNotLoadStaysOutOfTheHistory() {
+    BrowserScreen screen(server.address("/second.html"));
+    QVERIFY(screen.waitForLoad());
+    QUrl dead;
+    {
+      QTcpServer closed;
+      QVERIFY(closed.listen(QHostAddress::LocalHost));
+      dead = QUrl(QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.serverPort()));
+    }
+    screen.browser->urlTextField()->setText(dead.toString());
+    screen.browser->go();
+    QVERIFY(!screen.waitForLoad());
+    QCOMPARE(screen.browser->urlTextField()->text(), dead.toString());
+    const QStringList history = urlsOf(screen.browser->bookmarks().histories());
+    QCOMPARE(history.first(), server.address("/second.html").toString());
+    QVERIFY(!history.contains(dead.toString()));
+    QVERIFY(screen.browser->button("addBookmark")->isEnabled());
+
+    screen.browser->urlTextField()->setText(server.address("/page.html").toString());
+    screen.browser->go();
+    QVERIFY(screen.waitForLoad());
+    QCOMPARE(screen.web()->title(), QString("Clip page"));
+  }
+
+  // While a page loads it cannot be bookmarked yet; once loaded it can.
+  void addBookmarkWaitsForThePage() {
+    BrowserScreen screen(server.address("/never.html"));
+    QTRY_VERIFY_WITH_TIMEOUT(screen.web()->isLoading(), kLoadMs);
+    QVERIFY(!screen.browser->button("addBookmark")->isEnabled());
+    screen.input.tap(screen.browser->button("addBookmark")->sceneBoundingRect().center());
+    QVERIFY(!screen.browser->popover());
+    screen.browser->urlTextField()->setText(server.address("/second.html").toString());
+    screen.browser->go();
+    QVERIFY(screen.waitForLoad());
+    QVERIFY(screen.browser->button("addBookmark")->isEnabled());
+  }
+
+  // The browser keeps its cookies and cache in a profile of its own under the home folder.
+  void theProfileLivesInTheHomeFolder() {
+    BrowserScreen screen(server.address("/second.html"));
+    QVERIFY(screen.waitForLoad());
+    auto *view = qobject_cast<QWebEngineView *>(screen.web()->webWidget());
+    QVERIFY(view);
+    const QWebEngineProfile *profile = view->page()->profile();
+    QVERIFY(!profile->isOffTheRecord());
+    QCOMPARE(profile->persistentStoragePath(), home.filePath("Library/WebEngine"));
+    QCOMPARE(profile->cachePath(), home.filePath("Library/Caches/WebEngine"));
+    QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::AllowPersistentCookies);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(home.filePath("Library/WebEngine")).exists(), kLoadMs);
+  }
+
+  // Zoom gives the card the whole drawer and takes it back to its width at the right edge; the
+  // live page follows the card.
+  void zoomWidensTheCardAndBack() {
+    BrowserScreen screen(server.address("/second.html"));
+    QVERIFY(screen.waitForLoad());
+    const auto zoomTap = [&] {
+      screen.input.tap(screen.browser->button("zoom")->sceneBoundingRect().center());
+      screen.animations.advance(1000);
+    };
+    zoomTap();
+    QCOMPARE(screen.drawer->cardRect(screen.browser), QRectF(0, 0, 768, 1024));
+    QTRY_VERIFY(screen.web()->overlay()->isLive());
+    QCOMPARE(QRectF(screen.web()->webWidget()->geometry()), screen.web()->sceneBoundingRect());
+    QCOMPARE(screen.web()->sceneBoundingRect().width(), 768.0);
+    zoomTap();
+    QCOMPARE(screen.drawer->cardRect(screen.browser),
+             QRectF(768 - QNWebViewController::kWidth, 0, QNWebViewController::kWidth, 1024));
+    QTRY_VERIFY(screen.web()->overlay()->isLive());
+    QCOMPARE(QRectF(screen.web()->webWidget()->geometry()), screen.web()->sceneBoundingRect());
+  }
+
   void bookmarksAreAddedListedAndDeleted() {
     BrowserScreen screen(server.address("/page.html"));
     QVERIFY(screen.waitForLoad());
@@ -315,11 +373,7 @@ private Q_SLOTS:
 private:
   QTemporaryDir home;
   PageServer server;
-  QImage picture = [] {
-    QImage red(40, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    return red;
-  }();
+  const QImage picture = clipPicture();
 };
 
 QUILL_TEST(BrowserTest)

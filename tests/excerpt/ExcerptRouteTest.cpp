@@ -1,10 +1,14 @@
+#include "ClipPages.h"
 #include "EditorScreen.h"
 #include "ManualAnimationDriver.h"
+#include "PageServer.h"
 #include "QuillTest.h"
+#include "VideoClip.h"
 
 #include "common/ExcerptNotifications.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
+#include "common/SceneWidgetOverlay.h"
 #include "editor/EditorBar.h"
 #include "editor/ExcerptRoute.h"
 #include "editor/NotePageController.h"
@@ -13,13 +17,19 @@
 #include "editor/PhotoWidget.h"
 #include "editor/TextWidget.h"
 #include "editor/VideoWidget.h"
+#include "excerpt/ActionSheet.h"
 #include "excerpt/QNDrawerViewController.h"
+#include "excerpt/QNWebView.h"
 #include "excerpt/QNWebViewController.h"
 #include "sketch/UndoManager.h"
 #include "store/VideoWidgetData.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsTextItem>
+#include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -27,6 +37,8 @@
 #include <QTextLayout>
 
 namespace {
+constexpr int kLoadMs = 60000;
+
 template <typename T> QList<T *> onPage(NotePageView *page) {
   QList<T *> found;
   for (NoteBookWidget *widget : page->widgets()) {
@@ -60,7 +72,14 @@ class ExcerptRouteTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void initTestCase() {
-    // No page is loaded: these tests are about the editor's side.
+    serveClipPages(server);
+    // A clipped video's widget opens its address as it lands: a real movie stands there.
+    const QString movie = QDir(home.path()).filePath("movie.mp4");
+    QVERIFY(VideoClip::make(movie, 10));
+    QFile movieFile(movie);
+    QVERIFY(movieFile.open(QIODevice::ReadOnly));
+    server.serve("/movie.mp4", "video/mp4", movieFile.readAll());
+    // No page is loaded unless a test serves one: most are about the editor's side.
     QNWebViewController::setStartPage(QUrl());
     // WebEngine says once per run, as its first view shows, how it draws (in software here).
     EditorScreen first(home.path());
@@ -144,6 +163,9 @@ private Q_SLOTS:
     QCOMPARE(shot.pixelColor(pageCenterInScene(screen.page()).toPoint()), QColor(Qt::blue));
     QVERIFY(screen.page()->undoManager()->undo());
     QVERIFY(onPage<PhotoWidget>(screen.page()).isEmpty());
+    QVERIFY(screen.page()->undoManager()->redo());
+    QCOMPARE(onPage<PhotoWidget>(screen.page()).size(), 1);
+    QCOMPARE(onPage<PhotoWidget>(screen.page()).first()->image().size(), picture.size());
   }
 
   // A video clip keeps the video's web address and names its page under the player; it lands
@@ -244,6 +266,104 @@ private Q_SLOTS:
     QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
   }
 
+  // Through the drawer's browser on a served page: a clip starts where it was shown there
+  // (the selection's middle, the picture's frame, the held point) and lands on the page with its
+  // content, undoably.
+  void clipsTakenInTheBrowserLandOnThePage_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QPointF>("held");
+    QTest::newRow("text") << "EXTRACT" << QPointF(40, 20);
+    QTest::newRow("picture") << "EXTRACT IMG" << QPointF(100, 150);
+    QTest::newRow("video") << "EXTRACT VIDEO" << QPointF(100, 350);
+  }
+  void clipsTakenInTheBrowserLandOnThePage() {
+    QFETCH(QString, item);
+    QFETCH(QPointF, held);
+    const QUrl pageAddress = server.address("/page.html");
+    QNWebViewController::setStartPage(pageAddress);
+    EditorScreen screen(home.path());
+    screen.tap(screen.editor->item(EditorBar::kExcerptTag));
+    QNWebViewController::setStartPage(QUrl());
+    animations.advance(1000);
+    ExcerptRoute *route = screen.editor->excerptRoute();
+    auto *browser = qobject_cast<QNWebViewController *>(route->drawer()->frontViewController());
+    QVERIFY(browser);
+    QNWebView *web = browser->webView();
+    QTRY_VERIFY_WITH_TIMEOUT(!web->isLoading() && web->title() == "Clip page", kLoadMs);
+    QTRY_VERIFY(web->overlay()->isLive());
+    // The card shows the page: the picture where the page puts it.
+    QTRY_COMPARE_WITH_TIMEOUT(web->overlay()->snapshot().pixelColor(100, 150), QColor(Qt::red),
+                              kLoadMs);
+    {
+      // The window as shown: the live web view drawn over the scene where it lies.
+      QImage shown = screen.view.grab().toImage();
+      QPainter painter(&shown);
+      painter.drawImage(web->webWidget()->geometry(), web->overlay()->snapshot());
+      painter.end();
+      QuillTest::keepSnapshot(shown,
+                              QStringLiteral("excerpt-browser-page-") + QTest::currentDataTag());
+    }
+    if (item == "EXTRACT") {
+      bool selected = false;
+      web->evaluate("var r = document.createRange(); "
+                    "r.selectNodeContents(document.getElementById('text')); "
+                    "getSelection().removeAllRanges(); getSelection().addRange(r); 1",
+                    [&](const QVariant &) { selected = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(selected, kLoadMs);
+    }
+    QSignalSpy answered(web, &QNWebView::holdAnswered);
+    web->holdAt(held);
+    QVERIFY(answered.wait(kLoadMs) && answered.last().first().toBool());
+    QVariantMap clip;
+    const auto keep = [&](const Notification &note) { clip = note.userInfo; };
+    NotificationObservation text(kWebviewExtractTextNotification, web, keep);
+    NotificationObservation image(kWebviewExtractImageNotification, web, keep);
+    NotificationObservation video(kWebviewExtractVideoNotification, web, keep);
+    QuillTest::keepSnapshot(screen.render(),
+                            QStringLiteral("excerpt-browser-menu-") + QTest::currentDataTag());
+    screen.input.click(web->actionSheet()->rowRect(item).center());
+    QTRY_COMPARE_WITH_TIMEOUT(route->inFlight().size(), 1, kLoadMs);
+
+    NoteBookWidget *flying = route->inFlight().first();
+    if (item == "EXTRACT IMG") {
+      const QRectF shown = web->mapRectToScene(QRectF(20, 100, 200, 150));
+      QCOMPARE(clip.value(kExcerptFrameInWindowKey).toRectF(), shown);
+      QCOMPARE(flying->sceneBoundingRect(), shown);
+    } else {
+      const QPointF position = clip.value(kExcerptPositionKey).toPointF();
+      QCOMPARE(sceneCenter(flying), position);
+      if (item == "EXTRACT VIDEO")
+        QCOMPARE(position, web->mapToScene(held));
+      else
+        QVERIFY(QRectF(web->mapToScene(QPointF(20, 10)), QSizeF(300, 30)).contains(position));
+    }
+    animations.advance(900);
+    QVERIFY(route->inFlight().isEmpty());
+    QCOMPARE(screen.page()->widgets().size(), 1);
+    NoteBookWidget *landed = screen.page()->widgets().first();
+    QCOMPARE(screen.page()->activeWidget(), landed);
+    QCOMPARE(sceneCenter(landed), pageCenterInScene(screen.page()));
+    if (auto *box = qobject_cast<TextWidget *>(landed)) {
+      QCOMPARE(item, QString("EXTRACT"));
+      QCOMPARE(box->text(), QString("Quill clips this paragraph."));
+    } else if (auto *photo = qobject_cast<PhotoWidget *>(landed)) {
+      QCOMPARE(item, QString("EXTRACT IMG"));
+      QCOMPARE(photo->image().size(), QSize(40, 30));
+      QCOMPARE(screen.render().pixelColor(pageCenterInScene(screen.page()).toPoint()),
+               QColor(Qt::red));
+    } else {
+      auto *movie = qobject_cast<VideoWidget *>(landed);
+      QVERIFY(movie);
+      QCOMPARE(item, QString("EXTRACT VIDEO"));
+      QCOMPARE(movie->videoPath(), server.address("/movie.mp4").toString());
+      QCOMPARE(movie->videoTitle(), "Clip page " + pageAddress.toString());
+    }
+    QVERIFY(screen.page()->undoManager()->undo());
+    QVERIFY(screen.page()->widgets().isEmpty());
+    QVERIFY(screen.page()->undoManager()->redo());
+    QCOMPARE(screen.page()->widgets().size(), 1);
+  }
+
   void clipsWithoutContentMakeNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QVariantMap>("info");
@@ -283,6 +403,7 @@ private Q_SLOTS:
 private:
   QTemporaryDir home;
   ManualAnimationDriver animations;
+  PageServer server;
 };
 
 QUILL_TEST(ExcerptRouteTest)
