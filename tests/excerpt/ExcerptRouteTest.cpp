@@ -18,6 +18,7 @@
 #include "editor/TextWidget.h"
 #include "editor/VideoWidget.h"
 #include "excerpt/ActionSheet.h"
+#include "excerpt/LineField.h"
 #include "excerpt/QNDrawerViewController.h"
 #include "excerpt/QNWebView.h"
 #include "excerpt/QNWebViewController.h"
@@ -362,6 +363,27 @@ private Q_SLOTS:
     QVERIFY(screen.page()->widgets().isEmpty());
     QVERIFY(screen.page()->undoManager()->redo());
     QCOMPARE(screen.page()->widgets().size(), 1);
+  }
+
+  // The whole way: a web address tapped in a text box on a page being read loads in the
+  // drawer's browser.
+  void aTappedAddressLoadsInTheDrawersBrowser() {
+    EditorScreen screen(home.path());
+    const QUrl address = server.address("/second.html");
+    const QString text = "see " + address.toString() + " now";
+    auto *box = new TextWidget(QRectF(100, 200, 500, 80));
+    box->setText(text);
+    screen.page()->addWidget(box, false);
+    screen.page()->setReadOnly(true);
+    screen.input.click(characterInScene(box, int(text.indexOf("second"))));
+    animations.advance(1000);
+    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
+    QVERIFY(drawer && drawer->showing());
+    auto *browser = qobject_cast<QNWebViewController *>(drawer->frontViewController());
+    QVERIFY(browser);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->webView()->title(), QString("Second"), kLoadMs);
+    QCOMPARE(browser->webView()->url(), address);
+    QCOMPARE(browser->urlTextField()->text(), address.toString());
   }
 
   void clipsWithoutContentMakeNothing_data() {
