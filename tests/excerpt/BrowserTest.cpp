@@ -216,6 +216,31 @@ private Q_SLOTS:
     QCOMPARE(screen.evaluate("document.title").toString(), QString("Second"));
   }
 
+  // Back, forward and reload as the bar's buttons are tapped.
+  void theBarWalksThroughThePagesVisited() {
+    BrowserScreen screen(server.address("/page.html"));
+    QVERIFY(screen.waitForLoad());
+    QVERIFY(!screen.browser->button("back")->isEnabled());
+    QVERIFY(!screen.browser->button("forward")->isEnabled());
+    const auto tap = [&](const char *name) {
+      screen.input.tap(screen.browser->button(name)->sceneBoundingRect().center());
+      return screen.waitForLoad();
+    };
+    screen.browser->urlTextField()->setText(server.address("/second.html").toString());
+    screen.browser->go();
+    QVERIFY(screen.waitForLoad());
+    QVERIFY(tap("back"));
+    QCOMPARE(screen.web()->title(), QString("Clip page"));
+    QCOMPARE(screen.browser->urlTextField()->text(), server.address("/page.html").toString());
+    QVERIFY(screen.browser->button("forward")->isEnabled());
+    QVERIFY(!screen.browser->button("back")->isEnabled());
+    QVERIFY(tap("forward"));
+    QCOMPARE(screen.web()->title(), QString("Second"));
+    QVERIFY(!screen.browser->button("forward")->isEnabled());
+    QVERIFY(tap("reload"));
+    QCOMPARE(screen.web()->url(), server.address("/second.html"));
+  }
+
   void otherSchemesTypedAreRefused_data() {
     QTest::addColumn<QString>("typed");
     QTest::newRow("local file") << "file:///etc/hostname";
