@@ -3,12 +3,16 @@
 #include "common/FolderPaths.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -61,7 +65,11 @@ const QSet<QString> &suffixes(MediaFolder::Kind kind) {
 MediaFolder::MediaFolder(Kind kind) : m_kind(kind), m_folder(configuredFolder(kind)) {}
 
 bool MediaFolder::hasSuffix(Kind kind, const QString &path) {
-  return suffixes(kind).contains(QFileInfo(path).suffix().toLower());
+  // What follows the last "." of the last name, as QFileInfo::suffix() has it, without a
+  // QFileInfo for each of a large folder's names.
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  return dot > path.lastIndexOf(QLatin1Char('/')) &&
+         suffixes(kind).contains(QStringView(path).mid(dot + 1).toString().toLower());
 }
 
 QStringList MediaFolder::patterns(Kind kind) {
@@ -75,26 +83,34 @@ QStringList MediaFolder::patterns(Kind kind) {
 QStringList MediaFolder::files(int limit) const {
   if (m_folder.isEmpty())
     return {};
-  QFileInfoList files =
-      QDir(m_folder).entryInfoList(QDir::Files | QDir::Readable | QDir::NoDotAndDotDot);
-  const Kind kind = m_kind;
-  files.erase(
-      std::remove_if(files.begin(), files.end(),
-                     [kind](const QFileInfo &file) { return !hasSuffix(kind, file.fileName()); }),
-      files.end());
-  // Each file's time is read once: converting it is dearer than the comparisons.
-  std::vector<std::pair<qint64, QFileInfo>> dated;
-  dated.reserve(files.size());
-  for (const QFileInfo &file : std::as_const(files))
-    dated.emplace_back(file.lastModified().toMSecsSinceEpoch(), file);
+  // Read straight from the directory: one fstatat beside each name is a fraction of what a
+  // QFileInfo per file costs (its stat by full path and its local-time conversion), and the
+  // picker waits for this listing on a folder of hundreds of photos.
+  DIR *dir = opendir(QFile::encodeName(m_folder).constData());
+  if (!dir)
+    return {};
+  std::vector<std::pair<qint64, QString>> dated; // changed, in ns since 1970; file name
+  while (const dirent *entry = readdir(dir)) {
+    // Hidden files, as QDir leaves them out.
+    if (entry->d_name[0] == '.')
+      continue;
+    const QString name = QFile::decodeName(entry->d_name);
+    struct stat info;
+    if (!hasSuffix(m_kind, name) || fstatat(dirfd(dir), entry->d_name, &info, 0) != 0 ||
+        !S_ISREG(info.st_mode) || faccessat(dirfd(dir), entry->d_name, R_OK, 0) != 0)
+      continue;
+    dated.emplace_back(qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, name);
+  }
+  closedir(dir);
   std::sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) {
-    return a.first != b.first ? a.first > b.first : a.second.fileName() < b.second.fileName();
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
   });
   if (limit >= 0 && qsizetype(dated.size()) > limit)
     dated.resize(limit);
+  const QString folder = QDir(m_folder).absolutePath() + QLatin1Char('/');
   QStringList paths;
-  paths.reserve(dated.size());
-  for (const auto &[time, file] : dated)
-    paths.append(file.absoluteFilePath());
+  paths.reserve(qsizetype(dated.size()));
+  for (const auto &[time, name] : dated)
+    paths.append(folder + name);
   return paths;
 }

@@ -92,7 +92,8 @@ private Q_SLOTS:
   void init() { QuillTest::failOnUnexpectedWarnings(); }
 
   // The grid lists the folder's pictures newest first, leaves out what is no
-  // picture by its name, and drops what does not decode or claims too large a size.
+  // picture by its name (and hidden files and folders), and drops what does not
+  // decode or claims too large a size.
   void listsPicturesNewestFirst() {
     PictureFiles files;
     files.addPicture("old.png", Qt::red, 300);
@@ -104,6 +105,9 @@ private Q_SLOTS:
     files.addHuge("huge.ppm", 20);
     QDir(files.folder.path()).mkdir("inner");
     files.addPicture("inner/deeper.png", Qt::yellow, 0);
+    // Neither a hidden picture nor a folder named as one is offered.
+    files.addPicture(".hidden.png", Qt::yellow, 0);
+    QDir(files.folder.path()).mkdir("album.png");
     QuillTest::expectLogLine("picture: not readable");
     QuillTest::expectLogLine("picture: too large", "huge.ppm: 25000 x 25000");
 
