@@ -2,9 +2,11 @@
 // video_widget_open/1: a stored page holding one video widget (a clip made by
 // GStreamer's test source), from the page file to its first frame, beside
 // /0, the same page without it; the player is made after that frame, and the
-// time it then takes is the player_ms counter. picker_open/N: the picture
-// picker opened on a folder of N pictures, from its making to its first frame
-// with the grid listed (thumbnails arrive on the thread pool afterwards).
+// time it then takes is the player_ms counter. Each open starts from the
+// notebook's other page, without widgets: leaving for it (the player let go)
+// is the leave_ms counter. picker_open/N: the
+// picture picker opened on a folder of N pictures, from its making to its first frame with the grid
+// listed (thumbnails arrive on the thread pool afterwards).
 #include "BenchHome.h"
 #include "VideoClip.h"
 #include "common/FolderPaths.h"
@@ -36,11 +38,16 @@ bool runUntil(const std::function<bool()> &done) {
   return done();
 }
 
-// The notebook's page stored holding videos video widgets.
+// The notebook's page stored holding videos video widgets, and a second page
+// without any.
 struct StoredPage : BenchHome {
   bool made = false;
+  QString blank;
 
   explicit StoredPage(int videos) {
+    auto second = book->pageWithIdentifer(book->newPageIdentifier());
+    blank = second->identifier();
+    book->addPage(*second);
     NotePageView view;
     view.setNotePage(page());
     const QString clip = home.filePath(QStringLiteral("clip.mp4"));
@@ -69,6 +76,7 @@ void video_widget_open(benchmark::State &state) {
   QImage frame(768 * 2, 1024 * 2, QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(2);
   double playerTotal = 0;
+  double leaveTotal = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
@@ -88,8 +96,12 @@ void video_widget_open(benchmark::State &state) {
       break;
     }
     playerTotal += timer.nsecsElapsed() / 1e6;
+    timer.restart();
+    view->setNotePage(stored.book->pageWithIdentifer(stored.blank));
+    leaveTotal += timer.nsecsElapsed() / 1e6;
   }
   state.counters["player_ms"] = benchmark::Counter(playerTotal / state.iterations());
+  state.counters["leave_ms"] = benchmark::Counter(leaveTotal / state.iterations());
   NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
 }
 BENCHMARK(video_widget_open)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

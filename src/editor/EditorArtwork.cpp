@@ -71,6 +71,22 @@ QPixmap rotationHint() {
   return pixmap;
 }
 
+// Two corner marks pointing outwards on a dark plate: a video's way to full screen.
+QPixmap fullScreenCorners(bool pressed) {
+  constexpr qreal kCorner = 36;
+  QPixmap pixmap = transparentPixmap(QSizeF(kCorner, kCorner));
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, pressed ? 170 : 110));
+  painter.drawRoundedRect(QRectF(4, 4, kCorner - 8, kCorner - 8), 5, 5);
+  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const qreal a = 11, b = kCorner - 11, arm = 6;
+  painter.drawPolyline(QPolygonF{{a, a + arm}, {a, a}, {a + arm, a}});
+  painter.drawPolyline(QPolygonF{{b - arm, b}, {b, b}, {b, b - arm}});
+  return pixmap;
+}
+
 QPixmap make(const QString &name) {
   if (name == QLatin1String("text_delete_btn") || name == QLatin1String("text_delete_btns")) {
     const QPixmap svg = shipped(name, QSizeF(30, 30));
@@ -84,6 +100,11 @@ QPixmap make(const QString &name) {
     return boxFrame();
   if (name == QLatin1String("around"))
     return rotationHint();
+  if (name == QLatin1String("video_full_screen") || name == QLatin1String("video_full_screens"))
+    return fullScreenCorners(name.endsWith(QLatin1Char('s')));
+  // At its own size.
+  if (name == QLatin1String("play"))
+    return QPixmap::fromImage(artworkImage(name));
   return shipped(name, QSizeF(32, 32));
 }
 } // namespace

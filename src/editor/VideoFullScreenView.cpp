@@ -1,5 +1,6 @@
 #include "VideoFullScreenView.h"
 
+#include "EditorArtwork.h"
 #include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/QNButton.h"
@@ -29,8 +30,7 @@ VideoFullScreenView::VideoFullScreenView(QGraphicsVideoItem *video, QGraphicsSce
     : m_video(video), m_videoParent(video->parentItem()), m_videoPos(video->pos()),
       m_videoSize(video->size()), m_area(scene->sceneRect()),
       m_done(new QNButton(donePlate(false), donePlate(true), this)),
-      m_play(
-          new QNButton(QPixmap::fromImage(artworkImage(QStringLiteral("play"))), QPixmap(), this)) {
+      m_play(new QNButton(EditorArtwork::picture(QStringLiteral("play")), QPixmap(), this)) {
   setZValue(kZ);
   setAcceptedMouseButtons(Qt::LeftButton);
   scene->addItem(this);

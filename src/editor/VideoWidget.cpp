@@ -1,13 +1,13 @@
 #include "VideoWidget.h"
 
 #include "EditMenuBar.h"
+#include "EditorArtwork.h"
 #include "VideoFullScreenView.h"
 #include "WidgetFileName.h"
 #include "WidgetFiles.h"
 #include "common/DiagnosticLog.h"
 #include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
-#include "common/ImageHelpers.h"
 #include "common/Localization.h"
 #include "common/NotificationCenter.h"
 #include "common/QNButton.h"
@@ -32,22 +32,6 @@
 namespace {
 constexpr qreal kHoldSlop = 10;
 constexpr int kTitleFontSize = 15;
-constexpr qreal kCornerButton = 36;
-
-// Two corner marks pointing outwards: the player's way to full screen.
-QPixmap fullScreenPicture(bool pressed) {
-  QPixmap pixmap = transparentPixmap(QSizeF(kCornerButton, kCornerButton));
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 0, 0, pressed ? 170 : 110));
-  painter.drawRoundedRect(QRectF(4, 4, kCornerButton - 8, kCornerButton - 8), 5, 5);
-  painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const qreal a = 11, b = kCornerButton - 11, arm = 6;
-  painter.drawPolyline(QPolygonF{{a, a + arm}, {a, a}, {a + arm, a}});
-  painter.drawPolyline(QPolygonF{{b - arm, b}, {b, b}, {b, b - arm}});
-  return pixmap;
-}
 
 // Copies source to target through a staged file, so that target is whole or absent.
 bool copyWhole(const QString &source, const QString &target) {
@@ -108,11 +92,13 @@ void VideoWidget::build() {
   m_videoItem->setSize(QSizeF(kPlayerWidth, kPlayerHeight));
   m_videoItem->setAspectRatioMode(Qt::KeepAspectRatio);
 
-  const QPixmap play = QPixmap::fromImage(artworkImage(QStringLiteral("play")));
+  const QPixmap play = EditorArtwork::picture(QStringLiteral("play"));
   m_playBtn = new QNButton(play, play, this);
   m_playBtn->setZValue(1);
   connect(m_playBtn, &QNButton::clicked, this, &VideoWidget::play);
-  m_fullScreenBtn = new QNButton(fullScreenPicture(false), fullScreenPicture(true), this);
+  m_fullScreenBtn =
+      new QNButton(EditorArtwork::picture(QStringLiteral("video_full_screen")),
+                   EditorArtwork::picture(QStringLiteral("video_full_screens")), this);
   m_fullScreenBtn->setZValue(1);
   connect(m_fullScreenBtn, &QNButton::clicked, this, &VideoWidget::showFullScreen);
 
@@ -136,8 +122,9 @@ void VideoWidget::build() {
 
 void VideoWidget::layoutControls() {
   m_playBtn->setCenter(QPointF(kPlayerWidth / 2, kPlayerHeight / 2));
+  const QSizeF corner = m_fullScreenBtn->boundingRect().size();
   m_fullScreenBtn->setCenter(
-      QPointF(kPlayerWidth - kCornerButton / 2 - 2, kPlayerHeight - kCornerButton / 2 - 2));
+      QPointF(kPlayerWidth - corner.width() / 2 - 2, kPlayerHeight - corner.height() / 2 - 2));
 }
 
 bool VideoWidget::setPlayerContentURL(const QUrl &url) {
