@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
 
 namespace {
@@ -73,6 +74,7 @@ PhotoWidget::PhotoWidget(const PhotoWidgetData &data, QGraphicsItem *parent)
 }
 
 PhotoWidget::~PhotoWidget() {
+  waitForPictureFile();
   EditMenuBar::hideMenuOf(this);
 }
 
@@ -108,10 +110,18 @@ void PhotoWidget::showPicture(const QImage &image) {
 void PhotoWidget::setImage(const QImage &image) {
   if (m_imageFile.isEmpty() && !image.isNull()) {
     m_imageFile = WidgetFileName::newName(QStringLiteral(".png"));
-    StoredPicture::writePng(temporaryPathWithName(m_imageFile), image);
+    // Encoding takes longer than a frame: a worker writes it.
+    m_pictureWrite =
+        QtConcurrent::run([path = temporaryPathWithName(m_imageFile), picture = image] {
+          StoredPicture::writePng(path, picture);
+        });
     recordChanged();
   }
   showPicture(image);
+}
+
+void PhotoWidget::waitForPictureFile() const {
+  m_pictureWrite.waitForFinished();
 }
 
 void PhotoWidget::setNewImage(const QImage &image) {
@@ -119,6 +129,7 @@ void PhotoWidget::setNewImage(const QImage &image) {
     return;
   if (m_imageFile.isEmpty())
     m_imageFile = WidgetFileName::newName(QStringLiteral(".png"));
+  waitForPictureFile();
   // An older picture left in the temporary folder would be saved in place
   // of this one: without room for this one, the shown picture is saved.
   if (const QString temporary = temporaryPathWithName(m_imageFile);
@@ -249,11 +260,15 @@ WidgetDataPtr PhotoWidget::data() const {
 
 void PhotoWidget::addFilesToSave(PageSaveJob &job, int owner, const QString &resourceFolder) const {
   // The temporary file holds the newest picture; without it the shown one is written.
+  waitForPictureFile();
   WidgetFiles::addToSave(job, owner, resourceFolder, m_imageFile, m_imageChanged,
                          {-1, {}, temporaryPathWithName(m_imageFile), {}, m_image});
 }
 
 QStringList PhotoWidget::dataToClean() const {
+  // Off the page its files are deleted at the next save: the picture's write must be over first.
+  if (!page())
+    waitForPictureFile();
   return WidgetFiles::pathsToClean(m_imageFile);
 }
 

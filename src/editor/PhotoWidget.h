@@ -3,6 +3,7 @@
 #include "NoteBookWidget.h"
 #include "media/ImageFilterViewControllerDelegate.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QPointer>
 
@@ -19,7 +20,9 @@ class QTimer;
 // or a still hold opens its edit menu (filter, reset, copy, delete, share).
 // The picture is kept as the PNG file imageFile(): in the temporary folder
 // from when it is set (or filtered) until the page is saved, then in the
-// editing notebook's resource folder.
+// editing notebook's resource folder. A new picture's file is written by a
+// worker, since encoding it would hold up the frame that shows the photo;
+// saving, leaving the page, filtering and the destructor wait for that write.
 class PhotoWidget : public NoteBookWidget, public ImageFilterViewControllerDelegate {
   Q_OBJECT
 public:
@@ -95,8 +98,12 @@ private:
   void stopFollowing();
   void openMenuFromHold();
 
+  // Waits until the new picture's first write to the temporary folder is done.
+  void waitForPictureFile() const;
+
   QImage m_image;
   QString m_imageFile;
+  mutable QFuture<void> m_pictureWrite;
   qreal m_rotate = 0;
   QList<Finger> m_fingers; // at most 2
   bool m_resizing = false;

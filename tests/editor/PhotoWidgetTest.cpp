@@ -132,10 +132,11 @@ private Q_SLOTS:
     QCOMPARE(photo.size(), expected);
     QCOMPARE(photo.pos(), QPointF(0, 0));
     QCOMPARE(photo.image().deviceIndependentSize(), picture.isNull() ? QSizeF(0, 0) : expected);
-    // A picture is named and waits in the temporary folder; no picture, no file.
+    // A picture is named and waits in the temporary folder once a worker has written it; no
+    // picture, no file.
     QCOMPARE(photo.imageFile().isEmpty(), picture.isNull());
     if (!picture.isNull())
-      QVERIFY(QFile::exists(temporaryPathWithName(photo.imageFile())));
+      QTRY_VERIFY(QFile::exists(temporaryPathWithName(photo.imageFile())));
     QCOMPARE(photo.toolForWidget(), static_cast<NoteBookTool *>(PhotoTool::sharedPhotoTool()));
   }
 
@@ -409,8 +410,8 @@ private Q_SLOTS:
       for (qint64 taken : {now + 1, now + 2, now + 3})
         QVERIFY(name != QString::number(taken));
     }
-    QVERIFY(QFile::exists(temporaryPathWithName(first.imageFile())));
-    QVERIFY(QFile::exists(temporaryPathWithName(second.imageFile())));
+    QTRY_VERIFY(QFile::exists(temporaryPathWithName(first.imageFile())));
+    QTRY_VERIFY(QFile::exists(temporaryPathWithName(second.imageFile())));
     // A stored photo's name is not given out again.
     PhotoWidgetData stored;
     stored.setFrame(QRectF(0, 0, 40, 40));
