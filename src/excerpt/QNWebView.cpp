@@ -11,6 +11,7 @@
 #include "common/SceneWidgetOverlay.h"
 #include "common/URLHelpers.h"
 #include "common/WebEngineGraphics.h"
+#include "media/PictureAlbumSaver.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -253,8 +254,14 @@ void QNWebView::showHoldMenu(const QPointF &point, const Hold &hold) {
     const QRectF frame = hold.imageRect.isValid()
                              ? pageRectToScene(hold.imageRect)
                              : QRectF(mapToScene(point) - QPointF(50, 50), QSizeF(100, 100));
+    const QUrl source(hold.image);
     items.append({localizedString(QStringLiteral("EXTRACT IMG")),
-                  [this, source = QUrl(hold.image), frame] { extractImage(source, frame); }});
+                  [this, source, frame] { extractImage(source, frame); }});
+    items.append({localizedString(QStringLiteral("SAVE IMG")), [this, source] {
+                    fetchPicture(source, [](const QImage &picture) {
+                      PictureAlbumSaver::saveWithNotice(picture);
+                    });
+                  }});
   }
   if (!hold.video.isEmpty())
     items.append({localizedString(QStringLiteral("EXTRACT VIDEO")),
@@ -286,15 +293,21 @@ void QNWebView::extractSelection() {
            });
 }
 
-void QNWebView::extractImage(const QUrl &source, const QRectF &frame) {
+void QNWebView::fetchPicture(const QUrl &source, std::function<void(const QImage &)> use) {
   auto *fetch = new WebPictureFetch(*m_network, url().resolved(source), url(), this);
-  connect(fetch, &WebPictureFetch::finished, this, [this, frame](const QImage &picture) {
+  connect(fetch, &WebPictureFetch::finished, this, [use = std::move(use)](const QImage &picture) {
     if (picture.isNull()) {
       QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
                                   localizedString(QStringLiteral("Get Image Fail")),
                                   QNAlertTypeNotice);
       return;
     }
+    use(picture);
+  });
+}
+
+void QNWebView::extractImage(const QUrl &source, const QRectF &frame) {
+  fetchPicture(source, [this, frame](const QImage &picture) {
     NotificationCenter::defaultCenter().postNotification(
         kWebviewExtractImageNotification, this,
         {{kExcerptImageKey, QVariant::fromValue(picture)}, {kExcerptFrameInWindowKey, frame}});

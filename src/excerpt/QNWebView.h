@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <functional>
 
+class QImage;
 class QNetworkAccessManager;
 class SceneWidgetOverlay;
 
@@ -17,9 +18,10 @@ class SceneWidgetOverlay;
 // link to another scheme is refused (mail and telephone links go to the
 // desktop). A hold (the web view's context menu: a long touch or the right
 // button) opens a menu of what can be clipped there: the selected text, the
-// picture, the video, the link. Clips are posted as the hand-over
-// notifications with this view as object; picture bytes are fetched with the
-// page as referrer and decoded off the main thread. Main thread only.
+// picture (to clip, or to save in the user's pictures folder), the video, the
+// link. Clips are posted as the
+// hand-over notifications with this view as object; picture bytes are fetched with the page as
+// referrer and decoded off the main thread. Main thread only.
 class QNWebView : public QGraphicsWidget {
   Q_OBJECT
 public:
@@ -69,6 +71,9 @@ protected:
 private:
   struct Hold;
   void showHoldMenu(const QPointF &point, const Hold &hold);
+  // Fetches the picture at source (relative to the page) and hands it to use; a picture that
+  // cannot be had gives the notice "Get Image Fail".
+  void fetchPicture(const QUrl &source, std::function<void(const QImage &)> use);
   void extractImage(const QUrl &source, const QRectF &frame);
   void extractVideo(const QString &source, const QPointF &point);
   void applyZoom();

@@ -5,6 +5,7 @@
 
 #include "common/ExcerptNotifications.h"
 #include "common/FolderPaths.h"
+#include "common/Localization.h"
 #include "common/NotificationCenter.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
@@ -20,8 +21,10 @@
 #include "excerpt/QNWebView.h"
 #include "excerpt/QNWebViewController.h"
 #include "excerpt/SourceListViewController.h"
+#include "media/MediaFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -165,6 +168,28 @@ private Q_SLOTS:
              QRectF(screen.pageToScene(QPointF(20, 100)), QSizeF(200, 150)));
     QCOMPARE(server.refererOf("/pic.png"), server.address("/page.html").toEncoded());
     QTRY_VERIFY(screen.web()->overlay()->isLive());
+  }
+
+  void aHeldPictureIsSavedInThePicturesFolder() {
+    BrowserScreen screen(server.address("/page.html"));
+    QVERIFY(screen.waitForLoad());
+    const MediaFolder pictures(MediaFolder::Kind::Pictures);
+    const QStringList before = pictures.files();
+    QVERIFY(screen.holdAt(QPointF(100, 150)));
+    Posted image(kWebviewExtractImageNotification);
+    screen.choose("SAVE IMG");
+    QTRY_VERIFY_WITH_TIMEOUT(!QNAlertCenter::sharedQNAlertCenter().alerts().isEmpty(), kLoadMs);
+    QCOMPARE(QNAlertCenter::sharedQNAlertCenter().alerts().first()->tip(),
+             localizedString("SAVED"));
+    QVERIFY(image.notes.isEmpty());
+    QStringList added = pictures.files();
+    for (const QString &file : before)
+      added.removeAll(file);
+    QCOMPARE(added.size(), 1);
+    const QImage saved(added.first());
+    QCOMPARE(saved.size(), picture.size());
+    QCOMPARE(saved.pixelColor(5, 5), QColor(Qt::red));
+    QFile::remove(added.first());
   }
 
   void pictureThatCannotBeHadGivesANotice_data() {
