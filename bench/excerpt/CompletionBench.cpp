@@ -5,17 +5,23 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-// A history of count visited pages, every tenth on the host the user types.
-QVariantMap historyOf(int count) {
-  QVariantList history;
+// count pages, every tenth on the host the user types.
+QVariantList pagesOf(int count, const QString &path) {
+  QVariantList pages;
   for (int i = 0; i < count; ++i) {
     const QString host =
         i % 10 == 0 ? QStringLiteral("news.example") : QStringLiteral("site%1.test").arg(i);
-    history.append(QNBookmark(QStringLiteral("https://%1/article/%2").arg(host).arg(i),
-                              QStringLiteral("Page %1").arg(i))
-                       .dataDictionary());
+    pages.append(QNBookmark(QStringLiteral("https://%1/%2/%3").arg(host, path).arg(i),
+                            QStringLiteral("Page %1").arg(i))
+                     .dataDictionary());
   }
-  return {{QStringLiteral("history"), history}};
+  return pages;
+}
+
+// A history of count visited pages and 200 bookmarks.
+QVariantMap historyOf(int count) {
+  return {{QStringLiteral("history"), pagesOf(count, QStringLiteral("article"))},
+          {QStringLiteral("bookmark"), pagesOf(200, QStringLiteral("saved"))}};
 }
 } // namespace
 

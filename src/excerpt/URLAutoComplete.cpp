@@ -27,11 +27,18 @@ void URLAutoComplete::reload() {
   }
   if (!m_keyWords.isEmpty())
     std::reverse(m_results.begin(), m_results.end());
+  QVariantList saved;
+  for (const QVariant &entry : m_store.bookmarks()) {
+    if (matches(entry))
+      saved.append(entry);
+  }
+  if (saved.isEmpty())
+    return;
   QSet<QString> listed;
   for (const QVariant &entry : std::as_const(m_results))
     listed.insert(entry.toMap().value(urlKey).toString());
-  for (const QVariant &entry : m_store.bookmarks()) {
-    if (matches(entry) && !listed.contains(entry.toMap().value(urlKey).toString()))
+  for (const QVariant &entry : std::as_const(saved)) {
+    if (!listed.contains(entry.toMap().value(urlKey).toString()))
       m_results.append(entry);
   }
 }
