@@ -270,6 +270,10 @@ void QNWebView::showHoldMenu(const QPointF &point, const Hold &hold) {
     Q_EMIT holdAnswered(false);
     return;
   }
+  items.append({QStringLiteral("EasterEgg"), [] {
+                  QNAlertView::alertWithTitle(QStringLiteral("恭喜"), QStringLiteral("再来一瓶"),
+                                              QNAlertTypeMessage);
+                }});
   delete m_sheet;
   m_sheet = new ActionSheet(localizedString(QStringLiteral("Menu")), items, point, this);
   m_overlay->setCovered(true);

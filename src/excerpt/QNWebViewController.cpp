@@ -11,9 +11,11 @@
 #include "URLAutoComplete.h"
 #include "common/ExcerptNotifications.h"
 #include "common/Localization.h"
+#include "common/QNActivityIndicator.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/SceneWidgetOverlay.h"
+#include "shell/Reachability.h"
 
 #include <QPainter>
 
@@ -52,7 +54,8 @@ QNWebViewController::QNWebViewController(QGraphicsItem *parent)
     : QGraphicsWidget(parent),
       m_bookmarks(std::make_unique<QNBookmarkManager>(QNBookmarkManager::defaultPath())),
       m_completion(std::make_unique<URLAutoComplete>(*m_bookmarks)), m_web(new QNWebView(this)),
-      m_field(new LineField(200, localizedString(QStringLiteral("PLEASE INPUT URL")), this)) {
+      m_field(new LineField(200, localizedString(QStringLiteral("PLEASE INPUT URL")), this)),
+      m_loading(new QNActivityIndicator(this)) {
   QNDrawerViewController::setWidthInDrawer(this, kWidth);
   setFlag(ItemClipsChildrenToShape);
   const std::pair<const char *, QString> buttons[] = {
@@ -86,7 +89,14 @@ QNWebViewController::QNWebViewController(QGraphicsItem *parent)
     if (m_field->hasFocus() && m_completion->setKeyWords(text))
       showCompletion();
   });
-  connect(m_web, &QNWebView::loadStarted, this, &QNWebViewController::updateButtons);
+  m_loading->setColor(QColor(120, 124, 132));
+  m_loading->setTransformOriginPoint(m_loading->boundingRect().center());
+  m_loading->setScale(0.6);
+  m_loading->hide();
+  connect(m_web, &QNWebView::loadStarted, this, [this] {
+    showLoading(true);
+    updateButtons();
+  });
   connect(m_web, &QNWebView::historyChanged, this, &QNWebViewController::updateButtons);
   connect(m_web, &QNWebView::loadFinished, this, &QNWebViewController::loadFinished);
   connect(m_web, &QNWebView::urlChanged, this, [this](const QUrl &url) {
@@ -130,12 +140,27 @@ void QNWebViewController::go() {
 }
 
 void QNWebViewController::loadFinished(bool ok) {
+  showLoading(false);
   updateButtons();
+  // A page that fails for any other reason says so itself (the engine's error page).
+  if (!ok && !Reachability().isReachable())
+    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
+                                localizedString(QStringLiteral("NetWork Fail")), QNAlertTypeNotice);
   const QUrl url = m_web->url();
   if (!m_field->hasFocus())
     m_field->setText(url.toString());
   if (ok && !url.isEmpty())
     m_bookmarks->addHistory(QNBookmark(url.toString(), m_web->title()));
+}
+
+// While a page loads a small spinner stands in the reload button's place.
+void QNWebViewController::showLoading(bool loading) {
+  button(QStringLiteral("reload"))->setVisible(!loading);
+  m_loading->setVisible(loading);
+  if (loading)
+    m_loading->startAnimating();
+  else
+    m_loading->stopAnimating();
 }
 
 void QNWebViewController::updateButtons() {
@@ -262,6 +287,8 @@ void QNWebViewController::layoutBar() {
     button(QString::fromLatin1(name))->setPos(right, y);
     right -= kGap;
   }
+  const QNButton *reload = button(QStringLiteral("reload"));
+  m_loading->setCenter(reload->pos() + QPointF(kButton, kButton) / 2);
   m_field->setTextWidth(right - left - kGap);
   m_field->setPos(left, (kBarHeight - m_field->boundingRect().height()) / 2);
 }

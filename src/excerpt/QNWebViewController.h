@@ -9,14 +9,17 @@
 
 class LineField;
 class QNBookmarkManager;
+class QNActivityIndicator;
 class QNButton;
 class QNWebView;
 class URLAutoComplete;
 
 // The browser card of the drawer, 620 points wide: back, forward, add
 // bookmark (not while a page loads), the address field, reload, the bookmark
-// list and zoom over the page (QNWebView). The address field completes from
-// the history and bookmarks as the user types (a list below it); visited pages enter the history of
+// list and zoom over the page (QNWebView). A spinner stands in for reload
+// while a page loads, and a failed load says "NetWork Fail" when the network
+// is down. The address field completes from the history and bookmarks as the
+// user types (a list below it); visited pages enter the history of
 // "bookmark.plist" in the documents folder. It opens the addresses sent with
 // "QNWebViewOpenURLNotification". One popover at a time lies over the page
 // (completion, bookmark list or add form). Main thread only.
@@ -52,6 +55,7 @@ protected:
 private:
   void layoutBar();
   void updateButtons();
+  void showLoading(bool loading);
   void loadFinished(bool ok);
   void showCompletion();
   void showPopover(QGraphicsWidget *popover, qreal x);
@@ -62,6 +66,7 @@ private:
   std::unique_ptr<URLAutoComplete> m_completion;
   QNWebView *m_web;
   LineField *m_field;
+  QNActivityIndicator *m_loading;
   QList<QNButton *> m_buttons;
   QPointer<QGraphicsWidget> m_popover;
   NotificationObservation m_openObservation;

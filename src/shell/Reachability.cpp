@@ -2,11 +2,20 @@
 
 #include <QNetworkInformation>
 
+namespace {
+Reachability::Probe &probe() {
+  static Reachability::Probe replaced;
+  return replaced;
+}
+} // namespace
+
 Reachability::Reachability() {
   QNetworkInformation::loadDefaultBackend();
 }
 
 bool Reachability::isReachable() const {
+  if (probe())
+    return probe()();
   const QNetworkInformation *information = QNetworkInformation::instance();
   if (!information)
     return true;
@@ -20,4 +29,8 @@ bool Reachability::isReachable() const {
     break;
   }
   return true;
+}
+
+void Reachability::setProbe(Probe replacement) {
+  probe() = std::move(replacement);
 }

@@ -7,6 +7,7 @@
 #include "common/FolderPaths.h"
 #include "common/Localization.h"
 #include "common/NotificationCenter.h"
+#include "common/QNActivityIndicator.h"
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "common/QNButton.h"
@@ -22,9 +23,11 @@
 #include "excerpt/QNWebViewController.h"
 #include "excerpt/SourceListViewController.h"
 #include "media/MediaFolder.h"
+#include "shell/Reachability.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -83,6 +86,20 @@ struct BrowserScreen : DrawerWindow {
     input.tap(row.center());
   }
   QPointF pageToScene(const QPointF &point) const { return web()->mapToScene(point); }
+  // The spinner standing in for reload while a page loads.
+  QNActivityIndicator *spinner() const {
+    for (QGraphicsItem *child : browser->childItems()) {
+      if (auto *found = qobject_cast<QNActivityIndicator *>(child->toGraphicsObject()))
+        return found;
+    }
+    return nullptr;
+  }
+  QStringList alertTexts() const {
+    QStringList texts;
+    for (const QNAlertView *alert : QNAlertCenter::sharedQNAlertCenter().alerts())
+      texts << alert->title() + " / " + alert->tip();
+    return texts;
+  }
 
   QNWebViewController *browser = nullptr;
 };
@@ -320,10 +337,62 @@ private Q_SLOTS:
     QVERIFY(!screen.browser->button("addBookmark")->isEnabled());
     screen.input.tap(screen.browser->button("addBookmark")->sceneBoundingRect().center());
     QVERIFY(!screen.browser->popover());
+    // The spinner turns where reload was.
+    QNButton *reload = screen.browser->button("reload");
+    QNActivityIndicator *spinner = screen.spinner();
+    QVERIFY(spinner);
+    QVERIFY(!reload->isVisible());
+    QVERIFY(spinner->isVisible() && spinner->isAnimating());
+    QVERIFY(reload->sceneBoundingRect().contains(spinner->sceneBoundingRect()));
     screen.browser->urlTextField()->setText(server.address("/second.html").toString());
     screen.browser->go();
     QVERIFY(screen.waitForLoad());
     QVERIFY(screen.browser->button("addBookmark")->isEnabled());
+    QVERIFY(reload->isVisible());
+    QVERIFY(!spinner->isVisible() && !spinner->isAnimating());
+  }
+
+  // A failed load is told only when the network is down; otherwise the engine's error page
+  // says why.
+  void aFailedLoadSaysNetWorkFailOnlyOffline_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QStringList>("alerts");
+    QTest::newRow("online") << true << QStringList();
+    QTest::newRow("offline") << false
+                             << QStringList(localizedString("TIP") + " / " +
+                                            localizedString("NetWork Fail"));
+  }
+  void aFailedLoadSaysNetWorkFailOnlyOffline() {
+    QFETCH(bool, reachable);
+    QFETCH(QStringList, alerts);
+    BrowserScreen screen(server.address("/second.html"));
+    QVERIFY(screen.waitForLoad());
+    Reachability::setProbe([reachable] { return reachable; });
+    const auto restore = qScopeGuard([] { Reachability::setProbe({}); });
+    QUrl dead;
+    {
+      QTcpServer closed;
+      QVERIFY(closed.listen(QHostAddress::LocalHost));
+      dead = QUrl(QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.serverPort()));
+    }
+    screen.browser->urlTextField()->setText(dead.toString());
+    screen.browser->go();
+    QVERIFY(!screen.waitForLoad());
+    QCOMPARE(screen.alertTexts(), alerts);
+  }
+
+  // A hold on a picture inside a link offers the link's items, then the picture's, then the
+  // easter egg; the egg answers with its alert.
+  void aLinkedPictureOffersLinkAndPictureItems() {
+    BrowserScreen screen(server.address("/page.html"));
+    QVERIFY(screen.waitForLoad());
+    QVERIFY(screen.holdAt(QPointF(350, 340)));
+    QCOMPARE(screen.web()->actionSheet()->titles(),
+             QStringList({localizedString("Open Link"), localizedString("Copy Link"),
+                          localizedString("EXTRACT IMG"), localizedString("SAVE IMG"), "EasterEgg",
+                          localizedString("CANCEL")}));
+    screen.choose("EasterEgg");
+    QTRY_COMPARE(screen.alertTexts(), QStringList("恭喜 / 再来一瓶"));
   }
 
   // The browser keeps its cookies and cache in a profile of its own under the home folder.

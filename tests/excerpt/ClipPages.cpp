@@ -14,6 +14,7 @@ const QByteArray kPage = R"(<!DOCTYPE html><html><head><title>Clip page</title><
 <img id="huge" src="/huge.png" style="position:absolute; left:420px; top:100px; width:100px; height:100px">
 <video id="vid" src="/movie.mp4" style="position:absolute; left:20px; top:300px; width:200px; height:150px; background:#333"></video>
 <a id="link" href="/second.html" style="position:absolute; left:20px; top:500px">Second page</a>
+<a href="/second.html"><img id="linked" src="/pic.png" style="position:absolute; left:300px; top:300px; width:100px; height:80px"></a>
 </body></html>)";
 
 QByteArray png(const QImage &picture) {
