@@ -6,6 +6,7 @@
 #include "shell/PushChannel.h"
 #include "shell/QNWindow.h"
 #include "shell/ShellFolders.h"
+#include "shell/TerminationSignals.h"
 
 #include "common/FolderPaths.h"
 #include "editor/NotePageController.h"
@@ -113,6 +114,9 @@ int main(int argc, char **argv) {
   }
 
   QApplication app(argc, argv);
+  // A logout, shutdown or Ctrl+C quits as closing the window does, saving the open page.
+  TerminationSignals terminations;
+  QObject::connect(&terminations, &TerminationSignals::received, &app, &QCoreApplication::quit);
   QApplication::setApplicationName(QStringLiteral("Quill"));
   QApplication::setApplicationVersion(bundleVersionText());
   setResourceFolder(findResourceFolder(QApplication::applicationDirPath()));

@@ -79,7 +79,7 @@ QStringList journalsIn(const QString &home) {
 // The real program killed (SIGKILL) while it draws, whatever it was doing:
 // the next start replays the page journals, so that every stroke finished
 // half a second before the kill is on its page, saved or not, and no journal
-// is left behind.
+// is left behind. Terminated (SIGTERM), it saves as it quits.
 class JournalKillTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -148,6 +148,45 @@ private Q_SLOTS:
     }
     qInfo("journal kills: %d strokes checked, %d of them never saved", checked, unsavedChecked);
     QVERIFY(unsavedChecked > 0);
+  }
+
+  // SIGTERM (a logout or shutdown) is a quit, not a kill: the program ends normally and every
+  // stroke it drew is on its stored page, with no start needed to replay a journal.
+  void aTerminationSavesEveryStroke() {
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    QProcess quill;
+    quill.setReadChannel(QProcess::StandardError);
+    quill.start(QUILL_APP_PATH, {"--home", home, "--notebook", "1", "--self-drive", "7"});
+    QVERIFY2(quill.waitForStarted(10000), qPrintable(quill.errorString()));
+    StrokeLog log;
+    QDeadlineTimer deadline(60000);
+    const auto unsaved = [&] {
+      return std::count_if(log.strokes.cbegin(), log.strokes.cend(),
+                           [](const Stroke &s) { return !s.saved; });
+    };
+    while (unsaved() < 3 && !deadline.hasExpired() && quill.state() == QProcess::Running) {
+      quill.waitForReadyRead(100);
+      log.read(quill.readAllStandardError(), 0);
+    }
+    QVERIFY2(unsaved() >= 3, log.tail.constData());
+    ::kill(pid_t(quill.processId()), SIGTERM);
+    QVERIFY2(quill.waitForFinished(30000), log.tail.constData());
+    log.read(quill.readAllStandardError(), 0);
+    QCOMPARE(quill.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(quill.exitCode(), 0);
+
+    QVERIFY(prepareHomeFolder(home));
+    const QHash<QString, QImage> sketches = storedSketches();
+    for (const Stroke &stroke : std::as_const(log.strokes)) {
+      const QImage sketch = sketches.value(stroke.pageFile);
+      const QPoint middle = ((stroke.from + stroke.to) / 2 * 2).toPoint();
+      QVERIFY2(!sketch.isNull() && qAlpha(sketch.pixel(middle)) > 0,
+               qPrintable(QStringLiteral("not saved: the stroke at %1,%2 on %3")
+                              .arg(middle.x() / 2)
+                              .arg(middle.y() / 2)
+                              .arg(stroke.pageFile)));
+    }
   }
 };
 
