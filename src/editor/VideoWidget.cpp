@@ -13,6 +13,7 @@
 #include "common/QNButton.h"
 #include "common/URLHelpers.h"
 #include "media/MediaFolder.h"
+#include "media/MovieFrameReader.h"
 #include "store/StoreFiles.h"
 #include "store/VideoWidgetData.h"
 
@@ -21,6 +22,8 @@
 #include <QAudioOutput>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsVideoItem>
 #include <QMediaDevices>
@@ -28,6 +31,8 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 namespace {
 constexpr qreal kHoldSlop = 10;
@@ -91,6 +96,9 @@ void VideoWidget::build() {
   m_videoItem = new QGraphicsVideoItem(this);
   m_videoItem->setSize(QSizeF(kPlayerWidth, kPlayerHeight));
   m_videoItem->setAspectRatioMode(Qt::KeepAspectRatio);
+  m_poster = new QGraphicsPixmapItem(this);
+  m_poster->setTransformationMode(Qt::SmoothTransformation);
+  m_poster->hide();
 
   const QPixmap play = EditorArtwork::picture(QStringLiteral("play"));
   m_playBtn = new QNButton(play, play, this);
@@ -228,10 +236,34 @@ void VideoWidget::pause() {
     m_player->pause();
 }
 
+// The first frame is read from the file on a worker, at most at the page's scale 2.
+void VideoWidget::loadPoster() {
+  auto *watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    const QImage frame = watcher->result();
+    if (frame.isNull())
+      return;
+    // Fitted into the player with its shape kept, as the movie itself is shown.
+    m_poster->setPixmap(QPixmap::fromImage(frame));
+    const qreal scale = std::min(kPlayerWidth / frame.width(), kPlayerHeight / frame.height());
+    m_poster->setScale(scale);
+    m_poster->setPos((kPlayerWidth - frame.width() * scale) / 2,
+                     (kPlayerHeight - frame.height() * scale) / 2);
+    m_poster->setVisible(m_player == nullptr ||
+                         m_player->playbackState() == QMediaPlayer::StoppedState);
+  });
+  watcher->setFuture(QtConcurrent::run(MovieFrameReader::read, m_source.toLocalFile(),
+                                       QSize(int(kPlayerWidth) * 2, int(kPlayerHeight) * 2)));
+}
+
 void VideoWidget::playbackState() {
-  // Stopped and paused offer playing again; playing hides the button.
+  // Stopped and paused offer playing again; playing hides the button. Paused, the movie's
+  // own picture stays; stopped, the first frame is shown again.
   const bool playing = isPlaying();
   m_playBtn->setVisible(!playing);
+  m_poster->setVisible(!m_poster->pixmap().isNull() &&
+                       m_player->playbackState() == QMediaPlayer::StoppedState);
   if (m_fullScreen)
     m_fullScreen->setPlaying(playing);
 }
@@ -269,6 +301,10 @@ void VideoWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
   // The first paint shows the widget: only now is the player worth making.
   if (!m_player && !m_source.isEmpty())
     QMetaObject::invokeMethod(this, &VideoWidget::loadPlayer, Qt::QueuedConnection);
+  if (!m_posterAsked && m_source.isLocalFile()) {
+    m_posterAsked = true;
+    QMetaObject::invokeMethod(this, &VideoWidget::loadPoster, Qt::QueuedConnection);
+  }
   painter->fillRect(boundingRect(), Qt::white);
   painter->fillRect(QRectF(0, 0, kPlayerWidth, kPlayerHeight), Qt::black);
 }

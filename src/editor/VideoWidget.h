@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
+class QGraphicsPixmapItem;
 class QGraphicsTextItem;
 class QGraphicsVideoItem;
 class QMediaPlayer;
@@ -13,7 +14,8 @@ class QTimer;
 class VideoFullScreenView;
 class VideoWidgetData;
 
-// A movie on a page: a black player of 385 by 296 points with a play button in
+// A movie on a page: a black player of 385 by 296 points showing the movie's
+// first frame while it is stopped (read on a worker), with a play button in
 // its middle and a full-screen button at its bottom-right corner, above an
 // optional title line. The movie is either the file videoName() of the
 // editing notebook's resource folder (in the temporary folder until the page
@@ -62,6 +64,8 @@ public:
   QNButton *playButton() const { return m_playBtn; }
   QNButton *fullScreenButton() const { return m_fullScreenBtn; }
   QGraphicsTextItem *titleView() const { return m_textView; }
+  // The first frame shown while the movie is stopped; without a picture until read.
+  QGraphicsPixmapItem *posterView() const { return m_poster; }
   bool isPlaying() const;
   // The full-screen player while it shows, else null.
   VideoFullScreenView *fullScreenView() const;
@@ -94,6 +98,7 @@ protected:
 private:
   void build();
   void loadPlayer();
+  void loadPoster();
   void playbackState();
   void layoutControls();
   void endTouch();
@@ -110,6 +115,8 @@ private:
   bool m_isHistory = false;
   QMediaPlayer *m_player = nullptr;
   QGraphicsVideoItem *m_videoItem = nullptr;
+  QGraphicsPixmapItem *m_poster = nullptr;
+  bool m_posterAsked = false;
   QNButton *m_playBtn = nullptr;
   QNButton *m_fullScreenBtn = nullptr;
   QGraphicsTextItem *m_textView = nullptr;

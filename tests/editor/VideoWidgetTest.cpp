@@ -24,6 +24,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsVideoItem>
 #include <QMediaPlayer>
 #include <QRegularExpression>
@@ -191,6 +192,29 @@ private Q_SLOTS:
     QTRY_VERIFY(!widget->fullScreenView());
     QCOMPARE(widget->videoItem()->parentItem(), static_cast<QGraphicsItem *>(widget));
     QCOMPARE(widget->videoItem()->size(), QSizeF(385, 296));
+  }
+
+  // Stopped, the widget shows the movie's first frame (the test pattern's grey first bar)
+  // instead of a black box; playing, the movie's own picture takes its place; at the end the
+  // first frame is back.
+  void aStoppedMovieShowsItsFirstFrame() {
+    ClipOnPage f(QStringLiteral("bars.mp4"), 10);
+    QVERIFY(f.widget);
+    VideoWidget *widget = f.widget;
+    const QPoint firstBar = widget->mapToScene(QPointF(40, 40)).toPoint();
+    const auto isGrey = [](const QColor &c) {
+      return c.red() > 150 && qAbs(c.red() - c.green()) < 20 && qAbs(c.red() - c.blue()) < 20;
+    };
+    QTRY_VERIFY(isGrey(f.render().pixelColor(firstBar)));
+    QVERIFY(widget->posterView()->isVisible());
+    QuillTest::keepSnapshot(f.render(), QStringLiteral("video-widget-stopped"));
+
+    f.tap(middleOf(f, widget->playButton()));
+    verifyShowsPlaying(widget, true);
+    QVERIFY(!widget->posterView()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(widget->player()->playbackState(), QMediaPlayer::StoppedState, 20000);
+    QVERIFY(widget->posterView()->isVisible());
+    QVERIFY(widget->playButton()->isVisible());
   }
 
   // A drag moves it; let go too far left or right it is pulled back (40
