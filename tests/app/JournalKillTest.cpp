@@ -67,6 +67,18 @@ QHash<QString, QImage> storedSketches() {
   return sketches;
 }
 
+// The stroke's middle is inked on its page's stored sketch (at scale 2).
+bool isOnItsPage(const QHash<QString, QImage> &sketches, const Stroke &stroke) {
+  const QImage sketch = sketches.value(stroke.pageFile);
+  const QPoint middle = ((stroke.from + stroke.to) / 2 * 2).toPoint();
+  return !sketch.isNull() && qAlpha(sketch.pixel(middle)) > 0;
+}
+
+QString where(const Stroke &stroke) {
+  const QPointF middle = (stroke.from + stroke.to) / 2;
+  return QStringLiteral("%1,%2").arg(middle.x()).arg(middle.y());
+}
+
 QStringList journalsIn(const QString &home) {
   QStringList found;
   QDirIterator files(home, {"*.journal"}, QDir::Files, QDirIterator::Subdirectories);
@@ -135,13 +147,10 @@ private Q_SLOTS:
       for (const Stroke &stroke : std::as_const(log.strokes)) {
         if (killedAt - stroke.seenAt < kFlushMs + kMarginMs)
           continue;
-        const QImage sketch = sketches.value(stroke.pageFile);
-        const QPoint middle = ((stroke.from + stroke.to) / 2 * 2).toPoint();
-        QVERIFY2(!sketch.isNull() && qAlpha(sketch.pixel(middle)) > 0,
-                 qPrintable(QStringLiteral("lost: the stroke at %1,%2 on %3 (%4)")
-                                .arg(middle.x() / 2)
-                                .arg(middle.y() / 2)
-                                .arg(stroke.pageFile, stroke.saved ? "saved" : "journal only")));
+        QVERIFY2(isOnItsPage(sketches, stroke),
+                 qPrintable(QStringLiteral("lost: the stroke at %1 on %2 (%3)")
+                                .arg(where(stroke), stroke.pageFile,
+                                     stroke.saved ? "saved" : "journal only")));
         ++checked;
         unsavedChecked += !stroke.saved;
       }
@@ -179,13 +188,9 @@ private Q_SLOTS:
     QVERIFY(prepareHomeFolder(home));
     const QHash<QString, QImage> sketches = storedSketches();
     for (const Stroke &stroke : std::as_const(log.strokes)) {
-      const QImage sketch = sketches.value(stroke.pageFile);
-      const QPoint middle = ((stroke.from + stroke.to) / 2 * 2).toPoint();
-      QVERIFY2(!sketch.isNull() && qAlpha(sketch.pixel(middle)) > 0,
-               qPrintable(QStringLiteral("not saved: the stroke at %1,%2 on %3")
-                              .arg(middle.x() / 2)
-                              .arg(middle.y() / 2)
-                              .arg(stroke.pageFile)));
+      QVERIFY2(isOnItsPage(sketches, stroke),
+               qPrintable(QStringLiteral("not saved: the stroke at %1 on %2")
+                              .arg(where(stroke), stroke.pageFile)));
     }
   }
 };

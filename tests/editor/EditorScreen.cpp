@@ -4,7 +4,10 @@
 #include "common/QNAlertCenter.h"
 #include "common/QNAlertView.h"
 #include "common/QNSwitch.h"
+#include "editor/ExcerptRoute.h"
 #include "editor/NotePageController.h"
+#include "excerpt/QNDrawerViewController.h"
+#include "excerpt/QNWebViewController.h"
 #include "shell/BaseViewController.h"
 #include "shell/QNNavigationController.h"
 #include "sketch/PopoverItem.h"
@@ -73,4 +76,18 @@ QImage EditorScreen::render() {
   QPainter painter(&shot);
   scene.render(&painter);
   return shot;
+}
+
+QString EditorScreen::linkHandOverFault(const QStringList &posted, const QString &opened) const {
+  const QNDrawerViewController *drawer = editor->excerptRoute()->drawer();
+  const bool showing = drawer && drawer->showing();
+  if (opened.isEmpty())
+    return posted.isEmpty() && !showing ? QString()
+                                        : QStringLiteral("handed over: ") + posted.join(' ');
+  if (posted != QStringList{opened})
+    return QStringLiteral("posted: ") + posted.join(' ');
+  if (!showing || !drawer->isVisible() ||
+      !qobject_cast<QNWebViewController *>(drawer->frontViewController()))
+    return QStringLiteral("the drawer does not show the browser");
+  return {};
 }

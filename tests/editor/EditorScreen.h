@@ -39,6 +39,9 @@ public:
     return nullptr;
   }
   QImage render();
+  // What is wrong with a tapped link's hand-over, or empty: with opened empty nothing may be
+  // posted and no drawer show; else opened alone was posted and the drawer shows its browser.
+  QString linkHandOverFault(const QStringList &posted, const QString &opened) const;
 
   std::shared_ptr<NoteBook> book;
   QGraphicsScene scene{0, 0, 768, 1024};

@@ -10,12 +10,10 @@
 #include "common/QNButton.h"
 #include "editor/AddVideoController.h"
 #include "editor/EditMenuBar.h"
-#include "editor/ExcerptRoute.h"
 #include "editor/NotePageController.h"
 #include "editor/NotePageView.h"
 #include "editor/VideoFullScreenView.h"
 #include "editor/VideoWidget.h"
-#include "excerpt/QNDrawerViewController.h"
 #include "excerpt/QNWebViewController.h"
 #include "sketch/UndoManager.h"
 #include "store/NotePage.h"
@@ -384,15 +382,8 @@ private Q_SLOTS:
       screen.input.click(at);
     clock.advance(1000);
     QVERIFY(!widget->player());
-    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
-    if (opened.isEmpty()) {
-      QVERIFY(posted.isEmpty());
-      QVERIFY(!drawer || !drawer->showing());
-      return;
-    }
-    QCOMPARE(posted, QStringList{opened});
-    QVERIFY(drawer && drawer->showing() && drawer->isVisible());
-    QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
+    const QString fault = screen.linkHandOverFault(posted, opened);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     QCOMPARE(screen.page()->widgets(), QList<NoteBookWidget *>{widget});
   }
 

@@ -305,10 +305,23 @@ private Q_SLOTS:
   }
 
   // Nothing listens where the address points: the load ends as failed, the page is kept out of
-  // the history, and the browser goes on to the next address.
+  // the history, and the browser goes on to the next address. The failure is told only when the
+  // network is down; otherwise the engine's error page says why.
+  void anAddressThatDoesNotLoadStaysOutOfTheHistory_data() {
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<QStringList>("alerts");
+    QTest::newRow("online") << true << QStringList();
+    QTest::newRow("offline") << false
+                             << QStringList(localizedString("TIP") + " / " +
+                                            localizedString("NetWork Fail"));
+  }
   void anAddressThatDoesNotLoadStaysOutOfTheHistory() {
+    QFETCH(bool, reachable);
+    QFETCH(QStringList, alerts);
     BrowserScreen screen(server.address("/second.html"));
     QVERIFY(screen.waitForLoad());
+    Reachability::setProbe([reachable] { return reachable; });
+    const auto restore = qScopeGuard([] { Reachability::setProbe({}); });
     QUrl dead;
     {
       QTcpServer closed;
@@ -318,6 +331,7 @@ private Q_SLOTS:
     screen.browser->urlTextField()->setText(dead.toString());
     screen.browser->go();
     QVERIFY(!screen.waitForLoad());
+    QCOMPARE(screen.alertTexts(), alerts);
     QCOMPARE(screen.browser->urlTextField()->text(), dead.toString());
     const QStringList history = urlsOf(screen.browser->bookmarks().histories());
     QCOMPARE(history.first(), server.address("/second.html").toString());
@@ -350,35 +364,6 @@ private Q_SLOTS:
     QVERIFY(screen.browser->button("addBookmark")->isEnabled());
     QVERIFY(reload->isVisible());
     QVERIFY(!spinner->isVisible() && !spinner->isAnimating());
-  }
-
-  // A failed load is told only when the network is down; otherwise the engine's error page
-  // says why.
-  void aFailedLoadSaysNetWorkFailOnlyOffline_data() {
-    QTest::addColumn<bool>("reachable");
-    QTest::addColumn<QStringList>("alerts");
-    QTest::newRow("online") << true << QStringList();
-    QTest::newRow("offline") << false
-                             << QStringList(localizedString("TIP") + " / " +
-                                            localizedString("NetWork Fail"));
-  }
-  void aFailedLoadSaysNetWorkFailOnlyOffline() {
-    QFETCH(bool, reachable);
-    QFETCH(QStringList, alerts);
-    BrowserScreen screen(server.address("/second.html"));
-    QVERIFY(screen.waitForLoad());
-    Reachability::setProbe([reachable] { return reachable; });
-    const auto restore = qScopeGuard([] { Reachability::setProbe({}); });
-    QUrl dead;
-    {
-      QTcpServer closed;
-      QVERIFY(closed.listen(QHostAddress::LocalHost));
-      dead = QUrl(QStringLiteral("http://127.0.0.1:%1/gone.html").arg(closed.serverPort()));
-    }
-    screen.browser->urlTextField()->setText(dead.toString());
-    screen.browser->go();
-    QVERIFY(!screen.waitForLoad());
-    QCOMPARE(screen.alertTexts(), alerts);
   }
 
   // A hold on a picture inside a link offers the link's items, then the picture's, then the

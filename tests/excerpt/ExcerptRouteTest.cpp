@@ -256,15 +256,8 @@ private Q_SLOTS:
         });
     screen.input.click(characterInScene(box, int(text.indexOf(tapped)) + 1));
     animations.advance(1000);
-    QNDrawerViewController *drawer = screen.editor->excerptRoute()->drawer();
-    if (opened.isEmpty()) {
-      QVERIFY(posted.isEmpty());
-      QVERIFY(!drawer || !drawer->showing());
-      return;
-    }
-    QCOMPARE(posted, QStringList{opened});
-    QVERIFY(drawer && drawer->showing() && drawer->isVisible());
-    QVERIFY(qobject_cast<QNWebViewController *>(drawer->frontViewController()));
+    const QString fault = screen.linkHandOverFault(posted, opened);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 
   // Through the drawer's browser on a served page: a clip starts where it was shown there
