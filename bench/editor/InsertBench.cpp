@@ -20,6 +20,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QSettings>
@@ -76,6 +77,7 @@ void video_widget_open(benchmark::State &state) {
   QImage frame(768 * 2, 1024 * 2, QImage::Format_ARGB32_Premultiplied);
   frame.setDevicePixelRatio(2);
   double playerTotal = 0;
+  double posterTotal = 0;
   double leaveTotal = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
@@ -88,7 +90,8 @@ void video_widget_open(benchmark::State &state) {
       state.SkipWithError("the page did not load its videos");
       break;
     }
-    // After the frame: the player, made once the widget has shown.
+    // After the frame: the player, made once the widget has shown, and the first frame shown
+    // while stopped, read on a worker (awaited, so that no read runs into the next open).
     timer.restart();
     auto *video = videos ? qobject_cast<VideoWidget *>(view->widgets().first()) : nullptr;
     if (video && !runUntil([video] { return video->player() != nullptr; })) {
@@ -96,11 +99,17 @@ void video_widget_open(benchmark::State &state) {
       break;
     }
     playerTotal += timer.nsecsElapsed() / 1e6;
+    if (video && !runUntil([video] { return !video->posterView()->pixmap().isNull(); })) {
+      state.SkipWithError("no first frame was read");
+      break;
+    }
+    posterTotal += timer.nsecsElapsed() / 1e6;
     timer.restart();
     view->setNotePage(stored.book->pageWithIdentifer(stored.blank));
     leaveTotal += timer.nsecsElapsed() / 1e6;
   }
   state.counters["player_ms"] = benchmark::Counter(playerTotal / state.iterations());
+  state.counters["poster_ms"] = benchmark::Counter(posterTotal / state.iterations());
   state.counters["leave_ms"] = benchmark::Counter(leaveTotal / state.iterations());
   NoteBookManager::sharedNoteBookManager().setEditingNote(nullptr);
 }
