@@ -9,8 +9,6 @@
 #include "WeiboPreViewCell.h"
 #include "WeiboTimeline.h"
 #include "common/ImageHelpers.h"
-#include "common/Localization.h"
-#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/UsageAnalytics.h"
 #include "excerpt/QNDrawerViewController.h"
@@ -63,13 +61,8 @@ void SinaWeiboViewController::setWeiboEngine(std::shared_ptr<QNWeiboEngine> engi
   delete m_timeline;
   m_weiboEngine = std::move(engine);
   m_timeline = new WeiboTimeline(m_weiboEngine.get(), decorate, this);
-  connect(m_timeline, &WeiboTimeline::changed, m_table, &TimelineTableView::reloadData);
-  connect(m_timeline, &WeiboTimeline::loadingFinished, m_table, &TimelineTableView::doneLoading);
+  TimelineRows::follow(m_timeline, m_table);
   connect(m_timeline, &WeiboTimeline::loginNeeded, this, &SinaWeiboViewController::pushLogin);
-  connect(m_timeline, &WeiboTimeline::loadFailed, this, [] {
-    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                localizedString(QStringLiteral("NetWork Fail")), QNAlertTypeNotice);
-  });
   m_table->reloadData();
   m_weiboEngine->setDelegate(this);
 }
@@ -145,9 +138,7 @@ void SinaWeiboViewController::didSelectRow(int row) {
 }
 
 void SinaWeiboViewController::didScroll() {
-  if (m_timeline && m_timeline->shouldLoadOlder(m_table->contentOffset(), m_table->contentHeight(),
-                                                m_table->size().height()))
-    m_timeline->reloadData();
+  TimelineRows::loadOlderAtEnd(m_timeline, *m_table);
 }
 
 void SinaWeiboViewController::resizeEvent(QGraphicsSceneResizeEvent *event) {

@@ -3,12 +3,14 @@
 #include "TimelineTableView.h"
 #include "WeiboLoadingCell.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariantList>
 
 // The rows of a timeline page's table: one Cell per post (reused under
 // identifier, as high as Cell::heightForContent of the post), then the loading
-// row while the list shows one. Main thread.
+// row while the list shows one; and the table following its timeline (a
+// TwitterTimeline or a WeiboTimeline). Main thread.
 namespace TimelineRows {
 inline int count(const QVariantList &posts, bool loadingRow) {
   return int(posts.size()) + (loadingRow ? 1 : 0);
@@ -29,5 +31,24 @@ QGraphicsWidget *cell(TimelineTableView &table, const QVariantList &posts, int r
   cell->resize(table.size().width(), height<Cell>(posts, row));
   cell->updateWithDataDictionary(posts.at(row).toMap());
   return cell;
+}
+
+// The notice "TIP" / "NetWork Fail" of a load that failed; the rows stay.
+void showLoadFailed();
+
+// Keeps table showing timeline: it reloads as the list changes, ends its pull-to-refresh with
+// each load and gives a failed load its notice.
+template <typename Timeline> void follow(Timeline *timeline, TimelineTableView *table) {
+  QObject::connect(timeline, &Timeline::changed, table, &TimelineTableView::reloadData);
+  QObject::connect(timeline, &Timeline::loadingFinished, table, &TimelineTableView::doneLoading);
+  QObject::connect(timeline, &Timeline::loadFailed, table, &showLoadFailed);
+}
+
+// Loads older posts once the end of the table comes into view.
+template <typename Timeline>
+void loadOlderAtEnd(Timeline *timeline, const TimelineTableView &table) {
+  if (timeline && timeline->shouldLoadOlder(table.contentOffset(), table.contentHeight(),
+                                            table.size().height()))
+    timeline->reloadData();
 }
 } // namespace TimelineRows

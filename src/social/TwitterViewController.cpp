@@ -10,8 +10,6 @@
 #include "TwitterPreViewCell.h"
 #include "TwitterTimeline.h"
 #include "common/ImageHelpers.h"
-#include "common/Localization.h"
-#include "common/QNAlertView.h"
 #include "common/QNButton.h"
 #include "common/UsageAnalytics.h"
 #include "excerpt/QNDrawerViewController.h"
@@ -45,16 +43,11 @@ void TwitterViewController::setTwitterEngine(std::shared_ptr<QNTwitterEngine> en
   delete m_timeline;
   m_engine = std::move(engine);
   m_timeline = new TwitterTimeline(m_engine.get(), this);
-  connect(m_timeline, &TwitterTimeline::changed, m_table, &TimelineTableView::reloadData);
-  connect(m_timeline, &TwitterTimeline::loadingFinished, this, [this] {
-    m_table->refreshHeader()->setLastUpdated(QDateTime::currentDateTime());
-    m_table->doneLoading();
-  });
+  // Dated before the header ends its refresh, which shows the date.
+  connect(m_timeline, &TwitterTimeline::loadingFinished, this,
+          [this] { m_table->refreshHeader()->setLastUpdated(QDateTime::currentDateTime()); });
+  TimelineRows::follow(m_timeline.data(), m_table);
   connect(m_timeline, &TwitterTimeline::loginNeeded, this, &TwitterViewController::pushLogin);
-  connect(m_timeline, &TwitterTimeline::loadFailed, this, [] {
-    QNAlertView::alertWithTitle(localizedString(QStringLiteral("TIP")),
-                                localizedString(QStringLiteral("NetWork Fail")), QNAlertTypeNotice);
-  });
   m_table->reloadData();
   if (m_engine->isLogined())
     reloadData();
@@ -109,9 +102,7 @@ void TwitterViewController::didSelectRow(int row) {
 }
 
 void TwitterViewController::didScroll() {
-  if (m_timeline && m_timeline->shouldLoadOlder(m_table->contentOffset(), m_table->contentHeight(),
-                                                m_table->size().height()))
-    m_timeline->reloadData();
+  TimelineRows::loadOlderAtEnd(m_timeline.data(), *m_table);
 }
 
 void TwitterViewController::resizeEvent(QGraphicsSceneResizeEvent *event) {
