@@ -90,12 +90,7 @@ private Q_SLOTS:
   void signInAsAPersonDoes() {
     FakeSkyDrive drive;
     Screen e(drive);
-    const QString home = e.book->homePath();
-    QVERIFY(QDir().mkpath(home));
-    QFile page(home + QStringLiteral("/page.json"));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("a page");
-    page.close();
+    QVERIFY(e.putPageFile("a page"));
 
     // What the app does at start: the manager, then its sign-in.
     QuillTest::expectLogLine("no keychain, credentials kept in a file");

@@ -16,6 +16,7 @@
 #include "store/NoteBook.h"
 #include "sync/QuillSyncManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -54,6 +55,12 @@ struct SyncSettingsScreen : SyncSettingsHome, EditorScreen {
   explicit SyncSettingsScreen(const QVariantMap &keys)
       : SyncSettingsHome(keys), EditorScreen(home.path()) {
     tap(editor->modeSwitchView());
+  }
+  // The file "page.json" holding bytes in the notebook's folder, as a saved page leaves one.
+  bool putPageFile(const QByteArray &bytes) const {
+    QFile page(book->homePath() + QStringLiteral("/page.json"));
+    return QDir().mkpath(book->homePath()) && page.open(QIODevice::WriteOnly) &&
+           page.write(bytes) == bytes.size();
   }
   SetupController *openSettings() {
     tap(editor->item(NotePageController::kSettingsTag));

@@ -50,10 +50,7 @@ private Q_SLOTS:
               {QStringLiteral("SyncDrive"), QStringLiteral("SkyDrive")},
               {QStringLiteral("SyncAddress"), QStringLiteral("http://127.0.0.1:1/")}});
     const QString home = e.book->homePath();
-    QVERIFY(QDir().mkpath(home));
-    QFile page(home + QStringLiteral("/page.json"));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.close();
+    QVERIFY(e.putPageFile({}));
 
     // Making the manager reads the drive's secret: tests run without a keychain.
     QuillTest::expectLogLine("no keychain, credentials kept in a file");
@@ -81,7 +78,7 @@ private Q_SLOTS:
     const QVariantList queued = e.storedQueue();
     QVERIFY(!queued.isEmpty());
     QCOMPARE(queued.first().toMap(), request(home, kFileMethodDelete));
-    QVERIFY(queued.contains(request(page.fileName(), kFileMethodAdd)));
+    QVERIFY(queued.contains(request(home + QStringLiteral("/page.json"), kFileMethodAdd)));
 
     // Reopened, the panel shows the notebook managed; switched off and
     // cancelled, it stays managed.

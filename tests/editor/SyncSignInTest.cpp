@@ -29,12 +29,7 @@ private Q_SLOTS:
     RcloneWebDav server(QStringLiteral("ann"), QStringLiteral("right horse"));
     QVERIFY(server.isReady());
     SyncSettingsScreen e({{QStringLiteral("Sync"), true}});
-    const QString home = e.book->homePath();
-    QVERIFY(QDir().mkpath(home));
-    QFile page(home + QStringLiteral("/page.json"));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("a page");
-    page.close();
+    QVERIFY(e.putPageFile("a page"));
     const QString notebook = e.book->identifier();
 
     SetupController *panel = e.openSettings();
