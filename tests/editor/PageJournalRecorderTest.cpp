@@ -1,5 +1,4 @@
-#include "EditorScreen.h"
-#include "ManualAnimationDriver.h"
+#include "PenScreen.h"
 #include "QuillTest.h"
 
 #include "common/QNSwitch.h"
@@ -11,20 +10,12 @@
 #include "store/PageJournal.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
-// The editor on a new notebook of one page, made editable, the pen chosen.
-struct Screen {
-  ManualAnimationDriver clock;
-  QTemporaryDir home;
-  EditorScreen s{home.path()};
-
-  Screen() { s.choosePen(); }
-  NotePageView *page() const { return s.page(); }
+struct Screen : PenScreen {
   void drawOnPage(const QPointF &from, const QPointF &to) {
     s.input.drag(page()->mapToScene(from), page()->mapToScene(to), 8);
   }

@@ -1,5 +1,4 @@
-#include "EditorScreen.h"
-#include "ManualAnimationDriver.h"
+#include "PenScreen.h"
 #include "QuillTest.h"
 
 #include "common/QNSwitch.h"
@@ -11,18 +10,10 @@
 
 #include <QPointingDevice>
 #include <QTabletEvent>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// The editor on a new notebook of one page, made editable, the pen chosen.
-struct Screen {
-  ManualAnimationDriver clock;
-  QTemporaryDir home;
-  EditorScreen s{home.path()};
-
-  Screen() { s.choosePen(); }
-  NotePageView *page() const { return s.page(); }
+struct Screen : PenScreen {
 
   // A pen on a tablet, as the platform reports one.
   static const QPointingDevice *pen() {
